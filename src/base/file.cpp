@@ -1,0 +1,144 @@
+#include "base/file.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvo {
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int number) : number_(number) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (isOpen())
+            ::close(number_);
+    }
+
+    bool isOpen() const { return number_ >= 0; }
+    int get() const { return number_; }
+
+private:
+    int number_;
+};
+
+Failure cannot(const char* verb, const Path& path, const char* why = std::strerror(errno)) {
+    return {formatText("Unable to %s %s: %s.", verb, path.c_str(), why)};
+}
+
+/// Where a chain of symbolic links ends, whether or not a file is there yet.
+Path followLinks(Path path) {
+    constexpr int LONGEST_CHAIN = 40;
+    for (int link = 0; link < LONGEST_CHAIN; ++link) {
+        std::error_code notALink;
+        const Path target = std::filesystem::read_symlink(path, notALink);
+        if (notALink)
+            break;
+        path = path.parent_path() / target;
+    }
+    return path;
+}
+
+/// Creates a file under a name that nothing else in the folder has.
+Descriptor createTemporary(const Path& folder, Path& name) {
+    for (int attempt = 0;; ++attempt) {
+        name = folder / formatText(".korvo-%d-%d.tmp", ::getpid(), attempt);
+        const int number = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (number >= 0 || errno != EEXIST)
+            return Descriptor(number);
+    }
+}
+
+bool writeAll(const Descriptor& file, ByteSpan rest) {
+    while (!rest.empty()) {
+        const ssize_t written = ::write(file.get(), rest.data(), rest.size());
+        if (written >= 0)
+            rest = rest.subspan(written);
+        else if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+/// Only root may give a file away and some file systems have no permissions; neither is a reason to
+/// lose the data.
+void inheritPermissions(const Descriptor& file, const struct stat& old) {
+    std::ignore = ::fchown(file.get(), old.st_uid, old.st_gid);
+    std::ignore = ::fchmod(file.get(), old.st_mode & ALLPERMS);
+}
+
+/// Makes a rename last through a power cut.
+void syncFolder(const Path& folder) {
+    const Descriptor file(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (file.isOpen())
+        ::fsync(file.get());
+}
+
+} // namespace
+
+Result<Bytes> readFile(const Path& path, std::size_t limit) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return cannot("read", path);
+    if (!S_ISREG(status.st_mode))
+        return cannot("read", path, "not a regular file");
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen())
+        return cannot("read", path);
+
+    Bytes contents(std::min<std::size_t>(status.st_size, limit));
+    std::size_t size = 0;
+    while (size < contents.size()) {
+        const ssize_t count = ::read(file.get(), &contents[size], contents.size() - size);
+        if (count > 0)
+            size += count;
+        else if (count == 0)
+            contents.resize(size);
+        else if (errno != EINTR)
+            return cannot("read", path);
+    }
+    return contents;
+}
+
+Status replaceFile(const Path& path, ByteSpan contents) {
+    const Path target = followLinks(path);
+    struct stat old {};
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return cannot("write", path, "not a regular file");
+    if (isReadOnlyFile(target))
+        return cannot("write", path, "the file is read-only");
+
+    const Path folder = target.has_parent_path() ? target.parent_path() : ".";
+    Path temporary;
+    const Descriptor file = createTemporary(folder, temporary);
+    if (!file.isOpen())
+        return cannot("write", path);
+    if (exists)
+        inheritPermissions(file, old);
+    if (!writeAll(file, contents) || ::fsync(file.get()) != 0 ||
+        ::rename(temporary.c_str(), target.c_str()) != 0) {
+        Failure failure = cannot("write", path);
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    syncFolder(folder);
+    return {};
+}
+
+bool isReadOnlyFile(const Path& path) {
+    // access() alone would let root replace a file that was protected on purpose.
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 &&
+           (!(status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(path.c_str(), W_OK) != 0);
+}
+
+} // namespace korvo

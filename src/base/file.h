@@ -1,0 +1,23 @@
+#pragma once
+
+#include "base/result.h"
+#include "base/types.h"
+
+#include <filesystem>
+
+namespace korvo {
+
+using Path = std::filesystem::path;
+
+/// Reads a regular file, or its first `limit` bytes. Devices, pipes and folders are refused, since
+/// opening or reading them may never end.
+Result<Bytes> readFile(const Path& path, std::size_t limit);
+
+/// Creates or replaces a file so that a failure, a kill or a power cut leaves either the old file or the
+/// new one. Follows symbolic links, keeps the old file's permissions and refuses a read-only file.
+Status replaceFile(const Path& path, ByteSpan contents);
+
+/// True for an existing file that its owner has protected or that this user may not write.
+bool isReadOnlyFile(const Path& path);
+
+} // namespace korvo

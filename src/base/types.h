@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace korvo {
+
+using u8 = std::uint8_t;
+using u16 = std::uint16_t;
+using u32 = std::uint32_t;
+using u64 = std::uint64_t;
+using i8 = std::int8_t;
+using i16 = std::int16_t;
+using i32 = std::int32_t;
+using i64 = std::int64_t;
+
+using Bytes = std::vector<u8>;
+using ByteSpan = std::span<const u8>;
+
+/// 68000 cycles. As a point in time, they count from the start of the current frame.
+using Cycles = i32;
+
+} // namespace korvo
