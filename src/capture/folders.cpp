@@ -1,0 +1,22 @@
+#include "capture/folders.h"
+
+#include "base/text.h"
+
+namespace korvo {
+
+void createCaptureFolders() {
+    std::error_code ignored;
+    for (const char* folder : {SCREENSHOT_FOLDER, RECORDING_FOLDER, SNAPSHOT_FOLDER})
+        std::filesystem::create_directory(folder, ignored);
+}
+
+Path firstFreeName(const char* folder, const char* stem, const char* extension) {
+    std::error_code ignored;
+    for (int number = 0;; ++number) {
+        Path name = formatText("%s/%s_%03d.%s", folder, stem, number, extension);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ignored)))
+            return name;
+    }
+}
+
+} // namespace korvo

@@ -1,0 +1,31 @@
+// Records the ST's music while it runs: the mixed sound as a WAV file, or the YM2149's registers, once
+// a frame, as a YM6 file. A recording spans any number of runs; time in the menu is not part of it.
+//
+// A WAV file grows as it is recorded. A YM recording waits until the chip is audible, so that it does not
+// begin with silence, and is written when it stops. Progress is shown in an on-screen message.
+
+#pragma once
+
+#include "base/file.h"
+
+#include <optional>
+
+namespace korvo {
+
+enum class RecordingFormat { Wav, Ym };
+
+struct SoundRecorder {
+    RecordingFormat format = RecordingFormat::Wav;
+    Path path;
+};
+
+inline std::optional<SoundRecorder> activeRecorder;
+
+/// Stops the recording in progress, if any, and begins a new one. A failure leaves activeRecorder empty.
+Status recorderStart(RecordingFormat format);
+
+/// Ends the recording and empties activeRecorder. Gives the name of the file if that is whole; a YM
+/// recording that never began fails with "Recording canceled.". Harmless when nothing is being recorded.
+Result<Path> recorderStop();
+
+} // namespace korvo

@@ -1,0 +1,41 @@
+// Memory snapshots: the whole machine in one file, but for the disk and the TOS, which it names.
+//
+// A file is a row of records, each a four-character tag, a little-endian length and that many bytes, with
+// no header. Records may come in any order, and what a file lacks stays as it is in the machine.
+//
+// A save replaces the old file only once the new one is whole. A load checks the whole file first, so one
+// that fails has changed nothing. Both belong between passes of the main loop.
+
+#pragma once
+
+#include "base/file.h"
+#include "base/snapshot_stream.h"
+
+namespace korvo {
+
+/// Slots count from 0; the user and the file names count from 1.
+inline constexpr int SNAPSHOT_SLOTS = 10;
+
+/// Fails while no TOS is loaded: such a machine could not be resumed, and would cost the older snapshot.
+Status snapshotSave(const Path& path);
+
+/// The first half of a load. Checks the file and its TOS, writes back the changed disk that the load is
+/// going to eject, and returns the second half, which cannot fail.
+Result<ChunkApply> snapshotCheck(const Path& path);
+
+/// Both halves. A snapshot whose disk has gone loads with an empty drive.
+Status snapshotLoad(const Path& path);
+
+Status snapshotSaveSlot(int slot);
+/// Makes a cold reset between the two halves.
+Status snapshotLoadSlot(int slot);
+Status snapshotEraseSlot(int slot);
+/// Reads nothing but the slot's picture, into screenCapture.loadedThumbnail. A failure leaves that black.
+Status snapshotReadSlotThumbnail(int slot);
+
+/// The default snapshot carries the machine from one run of the program to the next.
+Status snapshotSaveDefault();
+/// Its picture becomes screenCapture.thumbnail.
+Status snapshotLoadDefault();
+
+} // namespace korvo
