@@ -1,0 +1,45 @@
+// The TOS and cartridge images that the user has made known. At most one of each class is active.
+
+#pragma once
+
+#include "base/result.h"
+#include "base/types.h"
+
+#include <array>
+
+namespace korvo {
+
+enum class RomKind { Tos, Diagnostic, Application };
+enum class RomClass { Tos, Cartridge };
+
+struct RomEntry {
+    i32 id = 0; ///< Unique within a run, and meaningless in the next.
+    RomKind kind = RomKind::Tos;
+    bool active = false;
+    std::string path;
+    std::array<u8, 64> header{}; ///< The start of the file, padded with zeros.
+
+    RomClass romClass() const { return kind == RomKind::Tos ? RomClass::Tos : RomClass::Cartridge; }
+};
+
+struct RomList {
+    std::vector<RomEntry> entries; ///< The newest first.
+    i32 nextId = 0;
+};
+
+inline RomList romList;
+
+/// Gives the new entry's id. Refuses a path that is listed or too long, and a file of no known kind.
+Result<i32> romListAdd(const std::string& path);
+void romListRemove(i32 id);
+
+/// Makes a TOS the active one; toggles a cartridge, and deactivates the others. An unknown id deactivates
+/// every cartridge.
+void romListSetActive(i32 id);
+
+/// These three give null when there is no such entry. An entry lasts until the next addition or removal.
+const RomEntry* romListFind(i32 id);
+const RomEntry* romListFindPath(std::string_view path);
+const RomEntry* romListFindActive(RomClass romClass);
+
+} // namespace korvo
