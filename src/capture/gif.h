@@ -1,0 +1,10 @@
+#pragma once
+
+#include "capture/picture.h"
+
+namespace korvo {
+
+/// A GIF87a file of one image, with a full colour table that black fills up.
+Bytes encodeGif(const IndexedPicture& picture);
+
+} // namespace korvo
