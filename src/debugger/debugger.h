@@ -37,6 +37,8 @@ struct DebuggerState {
 
 inline DebuggerState debuggerState;
 
+bool isBreakpoint(u32 address);
+
 enum class DebugOutcome {
     GoOn,     ///< The frame has ended, or the CPU crashed and the machine was reset.
     Stop,     ///< F12 or a stop condition: back to the menu.
