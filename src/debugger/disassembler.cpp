@@ -233,7 +233,7 @@ std::string instructionText(const Form& form, Instruction& in) {
         text += operandText(form.first, in);
     }
     if (form.second != None)
-        text += "," + operandText(form.second, in);
+        text += ',' + operandText(form.second, in);
     return text;
 }
 

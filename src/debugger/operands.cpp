@@ -91,9 +91,9 @@ std::string disasmFormatRegisterList(unsigned mask) {
     while (mask != 0) {
         const unsigned first = std::countr_zero(mask);
         const unsigned count = std::countr_one(mask >> first);
-        list += (list.empty() ? "" : "/") + registerName(first);
+        list += list.empty() ? registerName(first) : '/' + registerName(first);
         if (count > 1)
-            list += "-" + registerName(first + count - 1);
+            list += '-' + registerName(first + count - 1);
         mask &= ~0u << (first + count);
     }
     return list;
