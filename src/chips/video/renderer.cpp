@@ -1,0 +1,318 @@
+#include "chips/video/renderer.h"
+
+#include "base/settings.h"
+#include "chips/st_memory.h"
+#include "chips/video/bitplanes.h"
+#include "chips/video/video.h"
+
+#include <algorithm>
+
+namespace korvo {
+namespace {
+
+constexpr i32 FIRST_PICTURE_LINE = 21;
+/// With the bottom border open, the picture still ends in a strip of border from this line on.
+constexpr i32 LAST_BORDER_STRIP_LINE = 306;
+
+// A dot lasts a cycle, so these are widths and times alike.
+constexpr i32 LINE_DOTS = FRAME_WIDTH / 2;
+constexpr i32 BLANK_DOTS = (CYCLES_PER_LINE - LINE_DOTS) / 2;
+constexpr i32 BORDER_DOTS = 40;
+constexpr i32 GROUP_DOTS = 4;
+constexpr i32 BLOCK_GROUPS = BLOCK_DOTS / GROUP_DOTS;
+
+template <Resolution R> BlockPainter<R> blockPainter;
+
+/// Where the shifter reads: in the frame's copy of the screen until the STE's counter is written, and in
+/// RAM after that, or when a line offset carries it out of the copy.
+class ScreenSource {
+public:
+    void advance(i32 bytes) { address_ += bytes; }
+
+    void jumpTo(u32 address) {
+        address_ = address & ~1u;
+        copySize_ = 0;
+    }
+
+    /// The bytes that lie in one piece from here on.
+    ByteSpan ahead() const {
+        if (const u32 offset = address_ - copyAddress_; offset < copySize_)
+            return ByteSpan(video.screenShadow).subspan(offset);
+        return ByteSpan(stMemory.ramBase, RAM_SPACE).subspan(address_ % RAM_SPACE);
+    }
+
+    /// The nibbles of the block that starts here.
+    template <Resolution R> u64 nibbles() const {
+        const ByteSpan bytes = ahead();
+        const u8* block =
+            bytes.size() >= BLOCK_BYTES ? bytes.data() : stMemory.ramBase + address_ % RAM_SPACE;
+        return gatherNibbles<R>(block, 0) | u64{gatherNibbles<R>(block, 1)} << 32;
+    }
+
+private:
+    u32 copyAddress_ = video.screenWindow & ~1u;
+    u32 copySize_ = SCREEN_WINDOW_SIZE;
+    u32 address_ = copyAddress_;
+};
+
+/// The shape of a display line, which the border tricks change while it is being drawn.
+struct LineShape {
+    i32 borderFill = BORDER_DOTS; ///< What is left of the next border; 0 opens it.
+    i32 blocksLeft = 20;
+    i32 lineBytesAdded = 0; ///< Fetched, but outside the picture.
+    bool lineEnded = false;
+
+    void open(i32 unseenBytes) {
+        borderFill = 0;
+        blocksLeft += 2;
+        lineBytesAdded += unseenBytes;
+    }
+
+    void end(i32 bytesShort) {
+        lineBytesAdded -= bytesShort;
+        lineEnded = true;
+    }
+};
+
+/// Where a logged write to the screen lands in the frame's copy.
+u8* shadowOf(u32 hostAddress) {
+    return &video.screenShadow[(hostAddress - (video.videoCounterBase & ~1u)) % SCREEN_WINDOW_SIZE];
+}
+
+/// One pass over the picture, with the log's events applied as it comes to them.
+class Beam {
+public:
+    Beam() { passBlank(FIRST_PICTURE_LINE * CYCLES_PER_LINE); }
+
+    void drawLine(u16* row, bool displayed) {
+        out_ = row;
+        room_ = LINE_DOTS;
+        line_ = {};
+        passBlank(BLANK_DOTS);
+        if (displayed)
+            drawDisplayLine();
+        else
+            drawBorderLine();
+        untilEvent_ -= BLANK_DOTS;
+    }
+
+    /// What an instruction wrote after the picture's end still counts for the next frame.
+    void applyRemainingEvents() {
+        while (videoEventRead_->delta != END_OF_VIDEO_LOG)
+            video.shifter.replay(*videoEventRead_++);
+    }
+
+private:
+    void applyEvent();
+    void passBlank(Cycles cycles);
+    void refreshDelayedPalette();
+
+    void drawBorderLine();
+    void drawBorder(i32& dotsLeft);
+    void fillBorder(i32 dots);
+
+    void drawDisplayLine();
+    void drawOpenBorder(ScreenSource source, i32 firstGroup, i32 groups);
+    template <Resolution R> void drawBlocks();
+    template <Resolution R> i32 drawQuietBlocks();
+    template <Resolution R> void drawBlockWithEvents();
+    template <Resolution R> void drawGroup(u64 nibbles, i32 group);
+
+    /// Moves on by so many dots, or to the end of the row: a pile of tricks can make a line too long.
+    std::span<u16> takeDots(i32 dots) {
+        dots = std::min(dots, room_);
+        room_ -= dots;
+        out_ += 2 * dots;
+        return {out_ - 2 * dots, out_};
+    }
+
+    const VideoEvent* videoEventRead_ = video.videoEventBuffer.data();
+    Cycles untilEvent_ = videoEventRead_->delta;
+    ScreenSource renderSource_;
+    LineShape line_;
+    u16* out_ = nullptr;
+    i32 room_ = 0;
+
+    /// In low resolution a new colour reaches the screen one pixel late.
+    DotPalette delayedPalette_{};
+    bool paletteChanged_ = true;
+};
+
+void Beam::applyEvent() {
+    const VideoEvent& event = *videoEventRead_++;
+    untilEvent_ += videoEventRead_->delta;
+    switch (event.code) {
+    case VideoEventCode::ScreenWord:
+        std::memcpy(shadowOf(event.value), &event.data, sizeof event.data);
+        break;
+    case VideoEventCode::ScreenByte: *shadowOf(event.value ^ 1) = lowByte(event.data); break;
+    case VideoEventCode::Counter: renderSource_.jumpTo(event.value); break;
+    case VideoEventCode::LeftBorder:
+        renderSource_.advance(BLOCK_BYTES);
+        line_.open(2);
+        break;
+    case VideoEventCode::RightBorder:
+        if (!line_.lineEnded)
+            line_.open(28);
+        break;
+    case VideoEventCode::LineEndEarly: line_.end(106); break;
+    case VideoEventCode::LineShort: line_.end(2); break;
+    default: video.shifter.replay(event); paletteChanged_ |= event.code <= VideoEventCode::LastColour;
+    }
+}
+
+void Beam::passBlank(Cycles cycles) {
+    untilEvent_ -= cycles;
+    while (untilEvent_ < 0)
+        applyEvent();
+}
+
+void Beam::refreshDelayedPalette() {
+    if (paletteChanged_)
+        delayedPalette_ = video.shifter.hostPalette;
+    paletteChanged_ = false;
+}
+
+void Beam::drawBorderLine() {
+    i32 dotsLeft = LINE_DOTS;
+    drawBorder(dotsLeft);
+}
+
+/// An event may cut `dotsLeft` short.
+void Beam::drawBorder(i32& dotsLeft) {
+    while (dotsLeft > 0) {
+        if (untilEvent_ <= 0) {
+            applyEvent();
+            continue;
+        }
+        const i32 dots = std::min(dotsLeft, untilEvent_);
+        dotsLeft -= dots;
+        fillBorder(dots);
+    }
+}
+
+void Beam::fillBorder(i32 dots) {
+    untilEvent_ -= dots;
+    std::ranges::fill(takeDots(dots), lowWord(video.shifter.hostPalette[0]));
+    refreshDelayedPalette();
+}
+
+void Beam::drawDisplayLine() {
+    refreshDelayedPalette();
+    // An open left border starts with the last group of the block that was stepped over. That is a group
+    // less than the border and the blocks it makes way for, so the right side has a group more.
+    const i32 leftOpen = line_.borderFill == 0;
+    if (leftOpen) {
+        ScreenSource steppedOver = renderSource_;
+        steppedOver.advance(-BLOCK_BYTES);
+        drawOpenBorder(steppedOver, BLOCK_GROUPS - 1, 1);
+    } else {
+        drawBorder(line_.borderFill);
+    }
+    line_.borderFill = BORDER_DOTS + leftOpen * GROUP_DOTS;
+
+    if (video.shifter.renderShiftMode & 1)
+        drawBlocks<Resolution::Medium>();
+    else
+        drawBlocks<Resolution::Low>();
+
+    if (line_.borderFill == 0)
+        drawOpenBorder(renderSource_, 0, 2 + leftOpen);
+    else
+        drawBorder(line_.borderFill);
+    renderSource_.advance(line_.lineBytesAdded + 2 * video.shifter.renderLineOffset);
+}
+
+/// The part of a block at the picture's edge. It is in low resolution always, and events wait for it.
+void Beam::drawOpenBorder(ScreenSource source, i32 firstGroup, i32 groups) {
+    const u64 nibbles = source.nibbles<Resolution::Low>();
+    for (i32 group = firstGroup; group < firstGroup + groups; ++group)
+        drawGroup<Resolution::Low>(nibbles, group);
+    untilEvent_ -= groups * GROUP_DOTS;
+}
+
+template <Resolution R> void Beam::drawBlocks() {
+    while (line_.blocksLeft > 0) {
+        i32 blocks = drawQuietBlocks<R>();
+        if (blocks == 0) {
+            drawBlockWithEvents<R>();
+            blocks = 1;
+        }
+        line_.blocksLeft -= blocks;
+        renderSource_.advance(blocks * BLOCK_BYTES);
+    }
+}
+
+/// The fast way, for as many blocks as nothing happens in. Returns how many that were.
+template <Resolution R> i32 Beam::drawQuietBlocks() {
+    if (untilEvent_ < BLOCK_DOTS || (R == Resolution::Low && paletteChanged_))
+        return 0;
+    const ByteSpan source = renderSource_.ahead();
+    const i32 blocks = std::min({line_.blocksLeft, std::min(untilEvent_, room_) / BLOCK_DOTS,
+                                 static_cast<i32>(source.size() / BLOCK_BYTES)});
+    blockPainter<R>.paint(takeDots(blocks * BLOCK_DOTS).data(), source.data(), blocks,
+                          video.shifter.hostPalette);
+    untilEvent_ -= blocks * BLOCK_DOTS;
+    return blocks;
+}
+
+/// Each group takes one event at most. Low resolution has read the whole block by then; medium has not.
+template <Resolution R> void Beam::drawBlockWithEvents() {
+    u64 nibbles = renderSource_.nibbles<R>();
+    for (i32 group = 0; group < BLOCK_GROUPS; ++group) {
+        untilEvent_ -= GROUP_DOTS;
+        if (untilEvent_ < 0) {
+            applyEvent();
+            if constexpr (R == Resolution::Medium)
+                nibbles = renderSource_.nibbles<R>();
+        }
+        drawGroup<R>(nibbles, group);
+    }
+}
+
+template <Resolution R> void Beam::drawGroup(u64 nibbles, i32 group) {
+    nibbles >>= 4 * GROUP_DOTS * group;
+    std::array<Dot, GROUP_DOTS> dots;
+    for (i32 dot = 0; dot < GROUP_DOTS; ++dot)
+        dots[dot] = dotOf<R>(video.shifter.hostPalette, nibbles >> 4 * dot);
+    if (R == Resolution::Low && paletteChanged_) {
+        dots[0] = dotOf<R>(delayedPalette_, nibbles);
+        refreshDelayedPalette();
+    }
+    const std::span<u16> pixels = takeDots(GROUP_DOTS);
+    std::memcpy(pixels.data(), dots.data(), pixels.size_bytes());
+}
+
+constexpr u16 halfBright(u16 pixel) {
+    return pixel >> 1 & 0x7BEF;
+}
+
+void fillSecondRow(HostFrame frame, i32 line) {
+    if (settings.bUseTexture || settings.g_softwareMode == LINES_HALF ||
+        settings.g_softwareMode == LINES_INTERLACE)
+        return;
+    const auto second = frame.secondRows().line(line).begin();
+    if (settings.g_softwareMode == LINES_BLEND)
+        std::ranges::transform(frame.line(line), second, halfBright);
+    else
+        std::ranges::copy(frame.line(line), second);
+}
+
+} // namespace
+
+void renderFrame(HostFrame frame) {
+    const i32 displayTop = video.firstDisplayLine() - FIRST_PICTURE_LINE;
+    const i32 displayBottom =
+        (video.bottomBorderOpen ? LAST_BORDER_STRIP_LINE : FIRST_BOTTOM_BORDER_LINE) - FIRST_PICTURE_LINE;
+
+    video.videoEventBuffer.push_back({.delta = END_OF_VIDEO_LOG});
+    Beam beam;
+    for (i32 line = 0; line < FRAME_LINES; ++line) {
+        beam.drawLine(frame.line(line).data(), line >= displayTop && line < displayBottom);
+        fillSecondRow(frame, line);
+    }
+    beam.applyRemainingEvents();
+    video.emptyLog();
+}
+
+} // namespace korvo
