@@ -1,0 +1,85 @@
+#include "machine/rom_list.h"
+
+#include "base/byte_stream.h"
+#include "base/file.h"
+#include "base/text.h"
+
+#include <algorithm>
+
+namespace korvo {
+namespace {
+
+constexpr std::size_t MAX_ROM_PATH = 255;
+
+/// A TOS starts with a branch over its header, which has had two sizes.
+constexpr u16 TOS_BRANCH = 0x602E;
+constexpr u16 EARLY_TOS_BRANCH = 0x601E;
+constexpr u32 DIAGNOSTIC_MAGIC = 0xFA52'235F;
+constexpr u32 APPLICATION_MAGIC = 0xABCD'EF42;
+
+std::optional<RomKind> kindOf(ByteSpan header) {
+    const u32 magic = ByteReader(header).be32();
+    if (highWord(magic) == TOS_BRANCH || highWord(magic) == EARLY_TOS_BRANCH)
+        return RomKind::Tos;
+    if (magic == DIAGNOSTIC_MAGIC)
+        return RomKind::Diagnostic;
+    if (magic == APPLICATION_MAGIC)
+        return RomKind::Application;
+    return {};
+}
+
+const RomEntry* findEntry(const auto& matches) {
+    const auto entry = std::ranges::find_if(romList.entries, matches);
+    return entry == romList.entries.end() ? nullptr : &*entry;
+}
+
+} // namespace
+
+Result<i32> romListAdd(const std::string& path) {
+    if (path.size() > MAX_ROM_PATH)
+        return Failure{formatText("The path of a ROM image can have at most %zu characters.", MAX_ROM_PATH)};
+    if (romListFindPath(path))
+        return Failure{path + " is already in the list."};
+
+    RomEntry entry;
+    const Result<Bytes> start = readFile(path, entry.header.size());
+    if (!start)
+        return start.failure();
+    std::ranges::copy(*start, entry.header.begin());
+    const std::optional<RomKind> kind = kindOf(entry.header);
+    if (!kind)
+        return Failure{path + " is neither a TOS nor a cartridge image."};
+
+    entry.id = romList.nextId++;
+    entry.kind = *kind;
+    entry.path = path;
+    romList.entries.insert(romList.entries.begin(), entry);
+    return entry.id;
+}
+
+void romListRemove(i32 id) {
+    std::erase_if(romList.entries, [id](const RomEntry& entry) { return entry.id == id; });
+}
+
+void romListSetActive(i32 id) {
+    const RomEntry* target = romListFind(id);
+    const RomClass romClass = target ? target->romClass() : RomClass::Cartridge;
+    for (RomEntry& entry : romList.entries)
+        if (entry.romClass() == romClass)
+            entry.active = entry.id == id && (romClass == RomClass::Tos || !entry.active);
+}
+
+const RomEntry* romListFind(i32 id) {
+    return findEntry([id](const RomEntry& entry) { return entry.id == id; });
+}
+
+const RomEntry* romListFindPath(std::string_view path) {
+    return findEntry([path](const RomEntry& entry) { return equalsNoCase(entry.path, path); });
+}
+
+const RomEntry* romListFindActive(RomClass romClass) {
+    return findEntry(
+        [romClass](const RomEntry& entry) { return entry.active && entry.romClass() == romClass; });
+}
+
+} // namespace korvo
