@@ -1,0 +1,111 @@
+// What the menu is drawn on: 800 x 600 units, however many pixels the window has, with three fonts and a
+// handful of colours. Pages are laid out in dialog units, 1.5 units across and 1.625 down.
+
+#pragma once
+
+#include "platform/platform.h"
+
+#include <imgui.h>
+
+#include <string_view>
+
+namespace korvo {
+
+inline constexpr ImVec2 DIALOG_UNIT = {1.5f, 1.625f};
+
+struct Box {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+
+    constexpr float right() const { return x + width; }
+    constexpr float bottom() const { return y + height; }
+    constexpr ImVec2 topLeft() const { return {x, y}; }
+    constexpr ImVec2 bottomRight() const { return {right(), bottom()}; }
+    constexpr ImVec2 centre() const { return {x + width / 2, y + height / 2}; }
+    constexpr ImVec2 size() const { return {width, height}; }
+
+    /// A box that is placed from this one's corner.
+    constexpr Box part(float left, float top, float across, float down) const {
+        return {x + left, y + top, across, down};
+    }
+    /// The same in dialog units.
+    constexpr Box at(float left, float top, float across, float down) const {
+        return part(whole(left * DIALOG_UNIT.x), whole(top * DIALOG_UNIT.y), whole(across * DIALOG_UNIT.x),
+                    whole(down * DIALOG_UNIT.y));
+    }
+    constexpr Box centred(float across, float down) const {
+        return part(whole((width - across) / 2), whole((height - down) / 2), across, down);
+    }
+    constexpr Box inset(float across, float down) const {
+        return part(across, down, width - 2 * across, height - 2 * down);
+    }
+    constexpr Box indented(float across) const { return part(across, 0, width - across, height); }
+
+    /// What Dear ImGui knows the control in this box by.
+    std::string name() const { return std::to_string(x) + "," + std::to_string(y); }
+
+private:
+    static constexpr float whole(float units) { return static_cast<float>(static_cast<int>(units)); }
+};
+
+inline constexpr Box CANVAS = {0, 0, CANVAS_WIDTH, CANVAS_HEIGHT};
+inline constexpr Box MENU_BAR = {0, 0, CANVAS_WIDTH, 64};
+inline constexpr Box PAGE = {0, MENU_BAR.bottom(), CANVAS_WIDTH, CANVAS_HEIGHT - MENU_BAR.height};
+
+using Colour = ImU32;
+
+constexpr Colour rgb(u32 red, u32 green, u32 blue, u32 opacity = 255) {
+    return IM_COL32(red, green, blue, opacity);
+}
+
+inline constexpr Colour BLACK = rgb(0, 0, 0);
+inline constexpr Colour WHITE = rgb(255, 255, 255);
+inline constexpr Colour TEXT_COLOUR = rgb(200, 200, 255);
+inline constexpr Colour MUTED_COLOUR = rgb(138, 140, 192);
+inline constexpr Colour DISABLED_COLOUR = rgb(82, 82, 106);
+inline constexpr Colour ACCENT_COLOUR = rgb(104, 134, 255);
+inline constexpr Colour SELECTION_COLOUR = rgb(50, 50, 127);
+inline constexpr Colour EDGE_COLOUR = rgb(58, 60, 104);
+inline constexpr Colour CONTROL_COLOUR = rgb(28, 29, 60);
+inline constexpr Colour PANEL_COLOUR = rgb(11, 11, 24);
+
+enum class Font { Normal, Bold, Fixed, Large };
+enum class Align { Left, Centre, Right };
+
+/// A character of Font::Fixed.
+inline constexpr ImVec2 FIXED_CELL = {8, 16};
+
+struct TextStyle {
+    Colour colour = TEXT_COLOUR;
+    Align align = Align::Left;
+    Font font = Font::Normal;
+};
+
+/// Loads the fonts and sets the style, unless that has been done. Comes before a frame, not inside one.
+void canvasPrepare();
+
+/// While the object lives, drawing goes to a layer that covers the canvas, and what was drawn before is
+/// out of the mouse's reach. Only the top layer hears the keyboard.
+class Layer {
+public:
+    Layer(const char* name, bool onTop);
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    ~Layer() { ImGui::End(); }
+};
+
+bool layerHasKeyboard();
+bool keyPressed(ImGuiKey key, bool repeats = true);
+bool enterPressed();
+
+void fillBox(Box box, Colour colour, float rounding = 0);
+void outlineBox(Box box, Colour colour, float rounding = 0);
+
+ImVec2 textSize(std::string_view text, Font font = Font::Normal, float wrapWidth = 0);
+/// These two draw UTF-8 from its top left corner.
+void drawText(ImVec2 corner, std::string_view text, Colour colour, Font font = Font::Normal);
+void drawParagraph(Box box, std::string_view text, Colour colour);
+
+} // namespace korvo

@@ -1,0 +1,44 @@
+// The controls of the pages. Each is drawn in a box of the canvas, keeps no value of its own, and returns
+// what the user did to it in this frame. A control is known by its place, so no two may share a corner.
+
+#pragma once
+
+#include "ui/canvas.h"
+
+namespace korvo {
+
+struct Pointer {
+    bool over = false;
+    bool held = false;
+    bool clicked = false;
+};
+
+/// Makes a box of the canvas feel the mouse.
+Pointer sense(Box box, bool enabled = true);
+
+/// One line, in the middle of the box's height. A text that is too long loses its middle, and shows whole
+/// under the mouse.
+void label(Box box, std::string_view text, TextStyle style = {});
+
+/// "&" in the caption marks the key that presses the button, and "&&" is one ampersand.
+bool button(Box box, std::string_view caption, bool enabled = true);
+/// The button of a dialog that Enter presses.
+bool defaultButton(Box box, std::string_view caption);
+
+/// These two return true when they are clicked, whatever they showed.
+bool checkBox(Box box, std::string_view text, bool ticked, bool enabled = true);
+bool radioButton(Box box, std::string_view text, bool chosen, bool enabled = true);
+
+/// The line that the user picked.
+std::optional<int> dropDown(Box box, std::span<const std::string> lines, int chosen, bool enabled = true);
+
+/// A text with two arrows beside it. Returns 1 for the upper arrow, -1 for the lower, and otherwise 0.
+int spinner(Box box, std::string_view text, bool enabled);
+
+/// Holds on to the keyboard. True when the text has been changed.
+bool textField(Box box, std::string& text, ImGuiInputTextFlags flags = 0);
+
+/// Dims the canvas, and draws the frame and title of a dialog in its middle. Returns the room inside.
+Box dialogFrame(std::string_view title, ImVec2 inside);
+
+} // namespace korvo
