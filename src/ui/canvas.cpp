@@ -24,8 +24,8 @@ struct Typeface {
 constexpr std::array<Typeface, 4> typefaces = {{
     {"DejaVuSans.ttf", 13, nameGlyphs.data(), 0},
     {"DejaVuSans-Bold.ttf", 13, nameGlyphs.data(), 0},
-    {"DejaVuSansMono.ttf", 15, captionGlyphs.data(), FIXED_CELL.x},
-    {"DejaVuSans-Bold.ttf", 24, captionGlyphs.data(), 0},
+    {"DejaVuSansMono.ttf", 15, captionGlyphs.data(), 8},
+    {"DejaVuSans-Bold.ttf", 23, captionGlyphs.data(), 0},
 }};
 
 bool keyboardIsHere = false;
@@ -107,7 +107,12 @@ Layer::Layer(const char* name, bool onTop) {
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoNav);
     ImGui::PopStyleVar();
+    sharpenEdges();
     keyboardIsHere = onTop && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);
+}
+
+void sharpenEdges() {
+    ImGui::GetWindowDrawList()->_FringeScale = ImGui::GetIO().FontGlobalScale;
 }
 
 bool layerHasKeyboard() {

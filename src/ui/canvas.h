@@ -11,7 +11,8 @@
 
 namespace korvo {
 
-inline constexpr ImVec2 DIALOG_UNIT = {1.5f, 1.625f};
+inline constexpr float DIALOG_UNIT_WIDTH = 1.5f;
+inline constexpr float DIALOG_UNIT_HEIGHT = 1.625f;
 
 struct Box {
     float x = 0;
@@ -21,10 +22,9 @@ struct Box {
 
     constexpr float right() const { return x + width; }
     constexpr float bottom() const { return y + height; }
-    constexpr ImVec2 topLeft() const { return {x, y}; }
-    constexpr ImVec2 bottomRight() const { return {right(), bottom()}; }
-    constexpr ImVec2 centre() const { return {x + width / 2, y + height / 2}; }
-    constexpr ImVec2 size() const { return {width, height}; }
+    ImVec2 topLeft() const { return {x, y}; }
+    ImVec2 bottomRight() const { return {right(), bottom()}; }
+    ImVec2 size() const { return {width, height}; }
 
     /// A box that is placed from this one's corner.
     constexpr Box part(float left, float top, float across, float down) const {
@@ -32,8 +32,8 @@ struct Box {
     }
     /// The same in dialog units.
     constexpr Box at(float left, float top, float across, float down) const {
-        return part(whole(left * DIALOG_UNIT.x), whole(top * DIALOG_UNIT.y), whole(across * DIALOG_UNIT.x),
-                    whole(down * DIALOG_UNIT.y));
+        return part(whole(left * DIALOG_UNIT_WIDTH), whole(top * DIALOG_UNIT_HEIGHT),
+                    whole(across * DIALOG_UNIT_WIDTH), whole(down * DIALOG_UNIT_HEIGHT));
     }
     constexpr Box centred(float across, float down) const {
         return part(whole((width - across) / 2), whole((height - down) / 2), across, down);
@@ -71,11 +71,9 @@ inline constexpr Colour EDGE_COLOUR = rgb(58, 60, 104);
 inline constexpr Colour CONTROL_COLOUR = rgb(28, 29, 60);
 inline constexpr Colour PANEL_COLOUR = rgb(11, 11, 24);
 
+/// A character of Fixed is 8 units wide.
 enum class Font { Normal, Bold, Fixed, Large };
 enum class Align { Left, Centre, Right };
-
-/// A character of Font::Fixed.
-inline constexpr ImVec2 FIXED_CELL = {8, 16};
 
 struct TextStyle {
     Colour colour = TEXT_COLOUR;
@@ -95,6 +93,9 @@ public:
     Layer& operator=(const Layer&) = delete;
     ~Layer() { ImGui::End(); }
 };
+
+/// Keeps the edges of shapes in the current window one real pixel soft, whatever the scale.
+void sharpenEdges();
 
 bool layerHasKeyboard();
 bool keyPressed(ImGuiKey key, bool repeats = true);

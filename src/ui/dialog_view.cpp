@@ -11,7 +11,8 @@ namespace {
 
 constexpr float MARGIN = 18;
 constexpr float SIGN_SIZE = 32;
-constexpr ImVec2 BUTTON_SIZE = {76, 24};
+constexpr float BUTTON_WIDTH = 76;
+constexpr float BUTTON_HEIGHT = 24;
 constexpr float MIN_WIDTH = 260;
 constexpr float MAX_WIDTH = 620;
 constexpr float MAX_TEXT_WIDTH = 440;
@@ -34,16 +35,16 @@ void drawMessage(const Dialog& dialog) {
     const float wanted =
         std::max(signRoom + size.x, textSize(dialog.message.title, Font::Bold).x) + 2 * MARGIN;
     const Box inside = dialogFrame(dialog.message.title, {std::clamp(std::ceil(wanted), MIN_WIDTH, MAX_WIDTH),
-                                                          bodyHeight + BUTTON_SIZE.y + 3 * MARGIN})
+                                                          bodyHeight + BUTTON_HEIGHT + 3 * MARGIN})
                            .inset(MARGIN, MARGIN);
 
     drawMessageSign(dialog.message.kind, inside.part(0, 0, SIGN_SIZE, SIGN_SIZE));
     drawParagraph(inside.part(signRoom, (bodyHeight - size.y) / 2, MAX_TEXT_WIDTH, size.y), text,
                   TEXT_COLOUR);
 
-    const Box last = inside.part(inside.width - BUTTON_SIZE.x, inside.height - BUTTON_SIZE.y, BUTTON_SIZE.x,
-                                 BUTTON_SIZE.y);
-    const Box beforeLast = last.part(-BUTTON_SIZE.x - 8, 0, last.width, last.height);
+    const Box last =
+        inside.part(inside.width - BUTTON_WIDTH, inside.height - BUTTON_HEIGHT, BUTTON_WIDTH, BUTTON_HEIGHT);
+    const Box beforeLast = last.part(-BUTTON_WIDTH - 8, 0, last.width, last.height);
     drawAnswers(dialog, dialog.refuse.empty() ? last : beforeLast, last);
 }
 
@@ -57,6 +58,7 @@ void drawTextQuestion(Dialog& dialog) {
 } // namespace
 
 void dialogDraw() {
+    const Layer layer("dialog", true);
     if (dialogs.front().entry)
         drawTextQuestion(dialogs.front());
     else

@@ -101,6 +101,7 @@ std::optional<ListChoice> listBox(const ListBox& list, const DrawCell& drawCell)
     ImGui::SetCursorScreenPos(room.topLeft());
     ImGui::SetNextWindowContentSize({0, static_cast<float>(list.rows) * ROW_HEIGHT});
     ImGui::BeginChild(list.box.name().c_str(), room.size(), false, ImGuiWindowFlags_NoNav);
+    sharpenEdges();
     followSelection(list, room.height);
     const std::optional<ListChoice> clicked = drawRows(list, room, drawCell);
     ImGui::EndChild();

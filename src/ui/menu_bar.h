@@ -1,0 +1,9 @@
+#pragma once
+
+#include "ui/canvas.h"
+
+namespace korvo {
+
+void menuBarDraw();
+
+} // namespace korvo
