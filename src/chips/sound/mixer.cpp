@@ -1,0 +1,74 @@
+#include "chips/sound/mixer.h"
+
+#include "base/settings.h"
+#include "chips/sound/dac.h"
+#include "chips/sound/drive_noise.h"
+#include "chips/sound/ym_chip.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace korvo {
+namespace {
+
+/// Weights 1, 2, 1 over the input, running on from one frame into the next.
+void lowPassFilter(std::span<i32> samples) {
+    auto [beforeLast, last] = mixer.filterHistory;
+    for (i32& sample : samples) {
+        const i32 input = sample;
+        sample = (beforeLast + 2 * last + input) >> 2;
+        beforeLast = last;
+        last = input;
+    }
+    mixer.filterHistory = {beforeLast, last};
+}
+
+std::span<const i16> mixClampToPcm16(std::span<const i32> mix) {
+    using Limits = std::numeric_limits<i16>;
+    std::ranges::transform(mix, mixer.soundOutBuffer.begin(), [](i32 sample) {
+        return static_cast<i16>(std::clamp<i32>(sample, Limits::min(), Limits::max()));
+    });
+    return std::span(mixer.soundOutBuffer).first(mix.size());
+}
+
+} // namespace
+
+void soundPowerOn() {
+    ymPage = {};
+    ymChip = {};
+    dac = {};
+    driveNoise = {};
+    mixer = {};
+}
+
+void soundReset() {
+    ymRequestReset();
+    dacReset();
+}
+
+void soundEndFrame() {
+    dacEndFrame();
+}
+
+std::span<const i16> mixSound(i32 count) {
+    const std::span<i32> mix = std::span(mixer.mixBuffer).first(count);
+    if (settings.YMSound)
+        ymRender(ymPage.ymEventBuffer, mix);
+    else
+        std::ranges::fill(mix, 0);
+    if (settings.DiskSound && !settings.FastDisk)
+        driveNoiseMix(mix);
+    if (settings.bDacSound)
+        dacMixInto(mix);
+    if (settings.bLowPass)
+        lowPassFilter(mix);
+    mixer.scopeSampleCount = count;
+    return mixClampToPcm16(mix);
+}
+
+void soundStartFrame() {
+    ymPage.ymEventBuffer.clear();
+    dacStartFrame();
+}
+
+} // namespace korvo
