@@ -26,16 +26,15 @@ Path userConfigFolder() {
     return base / "korvo";
 }
 
-bool claimInstance(std::string_view name) {
-    // The descriptor stays open, since closing it would give the lock up. Where there can be no lock at
-    // all, Korvo runs without one.
+InstanceLock::InstanceLock(std::string_view name) {
     const Path path = userConfigFolder() / (std::string(name) + ".lock");
-    const int file = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (file < 0 || ::flock(file, LOCK_EX | LOCK_NB) == 0)
-        return true;
-    const bool taken = errno == EWOULDBLOCK;
-    ::close(file);
-    return !taken;
+    file_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    heldByAnother_ = file_ >= 0 && ::flock(file_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+InstanceLock::~InstanceLock() {
+    if (file_ >= 0)
+        ::close(file_);
 }
 
 } // namespace korvo

@@ -10,8 +10,20 @@ namespace korvo {
 /// configuration folder. Created when it is missing.
 Path userConfigFolder();
 
-/// False when another process of this user holds the name. A claim lasts until its process ends,
-/// however that happens.
-bool claimInstance(std::string_view name);
+/// Keeps a user's other processes from holding the same name. It dies with its process, however that ends.
+class InstanceLock {
+public:
+    explicit InstanceLock(std::string_view name);
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    ~InstanceLock();
+
+    /// Where there can be no lock at all, nobody else holds it either.
+    bool heldByAnother() const { return heldByAnother_; }
+
+private:
+    int file_;
+    bool heldByAnother_;
+};
 
 } // namespace korvo

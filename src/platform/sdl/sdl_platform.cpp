@@ -39,7 +39,7 @@ std::chrono::system_clock::time_point SdlPlatform::calendarTime() {
 bool SdlPlatform::pump() {
     for (SDL_Event event; !quit_ && SDL_PollEvent(&event);) {
         if (event.type == SDL_QUIT)
-            requestQuit();
+            quit_ = signalled_ = true;
         if (event.type == SDL_WINDOWEVENT)
             handleWindowEvent(event.window);
         input_.handle(event);
@@ -68,7 +68,8 @@ bool SdlPlatform::messageBox(const Message& message) {
     const bool question = message.kind == MessageKind::Question;
     if (!question)
         std::fprintf(stderr, "%s: %s\n", message.title.c_str(), message.text.c_str());
-    return showMessageWindow(message) || !question;
+    // Whoever sent a signal is waiting for the program to end, not for a box.
+    return (!signalled_ && showMessageWindow(message)) || !question;
 }
 
 } // namespace korvo

@@ -31,6 +31,7 @@ private:
     SdlAudio audio_;
     SdlInput input_;
     bool quit_ = false;
+    bool signalled_ = false;
 };
 
 } // namespace korvo
