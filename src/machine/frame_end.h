@@ -9,12 +9,8 @@
 
 namespace korvo {
 
-struct FrameEndState {
-    bool interlaceField = false; ///< The next interlaced frame goes into the second rows.
-    i32 scopeSampleCount = 0;    ///< Of the last mix.
-};
-
-inline FrameEndState frameEnd;
+/// Whether the next interlaced frame goes into the second rows.
+inline bool interlaceField = false;
 
 /// While set, hears each frame's 882 or 735 samples, however many the sound card takes. The frame's
 /// YM2149 log has not been emptied yet when it is called.

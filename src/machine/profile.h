@@ -1,8 +1,8 @@
-// Two aids for looking into a running machine: where the host's time goes, and what the sound looks like.
+// Where the host's time goes, by its monotonic clock. The averages change about once a second.
 
 #pragma once
 
-#include "host/host_frame.h"
+#include "base/types.h"
 
 #include <string>
 
@@ -32,8 +32,5 @@ void profileStop(ProfileTimer& timer);
 
 /// Milliseconds a frame: total, CPU, graphics, sound.
 std::string profileLine();
-
-/// Draws the samples as an oscilloscope would, across the whole picture.
-void drawSoundScope(const HostFrame& frame, std::span<const i16> samples);
 
 } // namespace korvo
