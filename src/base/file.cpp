@@ -84,7 +84,7 @@ void syncFolder(const Path& folder) {
 
 } // namespace
 
-Result<Bytes> readFile(const Path& path, std::size_t limit) {
+Result<Bytes> readFile(const Path& path, std::size_t limit, u64 offset) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return cannot("read", path);
@@ -94,10 +94,11 @@ Result<Bytes> readFile(const Path& path, std::size_t limit) {
     if (!file.isOpen())
         return cannot("read", path);
 
-    Bytes contents(std::min<std::size_t>(status.st_size, limit));
+    const u64 fileSize = status.st_size;
+    Bytes contents(std::min<u64>(fileSize - std::min(offset, fileSize), limit));
     std::size_t size = 0;
     while (size < contents.size()) {
-        const ssize_t count = ::read(file.get(), &contents[size], contents.size() - size);
+        const ssize_t count = ::pread(file.get(), &contents[size], contents.size() - size, offset + size);
         if (count > 0)
             size += count;
         else if (count == 0)

@@ -9,9 +9,9 @@ namespace korvo {
 
 using Path = std::filesystem::path;
 
-/// Reads a regular file, or its first `limit` bytes. Devices, pipes and folders are refused, since
-/// opening or reading them may never end.
-Result<Bytes> readFile(const Path& path, std::size_t limit);
+/// Reads a regular file from `offset` on, `limit` bytes at most. Devices, pipes and folders are refused,
+/// since opening or reading them may never end.
+Result<Bytes> readFile(const Path& path, std::size_t limit, u64 offset = 0);
 
 /// Creates or replaces a file so that a failure, a kill or a power cut leaves either the old file or the
 /// new one. Follows symbolic links, keeps the old file's permissions and refuses a read-only file.

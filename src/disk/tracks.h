@@ -42,19 +42,20 @@ struct Sector {
 };
 
 using Track = std::vector<Sector>;
+using Cylinder = std::array<Track, MAX_SIDES>;
 
 struct Surface {
     i32 sides = 0;
-    std::vector<std::array<Track, MAX_SIDES>> cylinders;
+    std::vector<Cylinder> cylinders;
 };
 
 /// The smallest geometry that has room for every track.
 Geometry geometryOf(const Surface& surface);
 
-/// These two convert from and to plain sectors in the order of track, side and sector number. What the
-/// source lacks of the geometry becomes zeros.
+/// These two convert from and to plain sectors in the order of track, side and sector number. Sectors
+/// that the source lacks become zeros.
 Surface splitSectors(ByteSpan sectors, const Geometry& geometry);
-Bytes joinSectors(const Surface& surface, const Geometry& geometry);
+Bytes joinSectors(const Surface& surface, i32 sectorsPerTrack);
 
 /// What a track holds once the controller has written `source` over `old`: the sectors from 1 to the
 /// highest that has an ID field. One without a data field keeps its old bytes.
