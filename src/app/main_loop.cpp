@@ -64,10 +64,17 @@ void runningPass() {
 }
 
 void debugRunningPass() {
+    if (firstPassInState())
+        d3dClear();
     switch (debugRunFrame()) {
     case DebugOutcome::GoOn: break;
     case DebugOutcome::Stop: setRunState(RunState::Menu); break;
     case DebugOutcome::ResetKey: resetByKey(RunState::DebugResetHeld); break;
+    case DebugOutcome::Crash:
+        resetAfterCrash();
+        if (isHostKeyDown(KEY_F12))
+            setRunState(RunState::Menu);
+        break;
     }
 }
 

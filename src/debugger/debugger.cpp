@@ -2,7 +2,6 @@
 
 #include "cpu/cpu.h"
 #include "host/input.h"
-#include "machine/control.h"
 #include "machine/scheduler.h"
 
 #include <algorithm>
@@ -68,10 +67,8 @@ DebugOutcome debugRunFrame() {
             // Taking the interrupt takes time, and so may end the frame.
             next = serviceEvents();
         }
-        if (cpuExecute(ONE_INSTRUCTION) != CPU_BUDGET_USED) {
-            resetMachine(true);
-            break;
-        }
+        if (cpuExecute(ONE_INSTRUCTION) != CPU_BUDGET_USED)
+            return DebugOutcome::Crash;
         const DebugOutcome outcome = testStopConditions(breakpoints);
         if (outcome != DebugOutcome::GoOn || next == FRAME_COMPLETE)
             return outcome;

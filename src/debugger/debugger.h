@@ -40,12 +40,14 @@ inline DebuggerState debuggerState;
 bool isBreakpoint(u32 address);
 
 enum class DebugOutcome {
-    GoOn,     ///< The frame has ended, or the CPU crashed and the machine was reset.
+    GoOn,     ///< The frame has ended.
     Stop,     ///< F12 or a stop condition: back to the menu.
-    ResetKey, ///< F11 is down; the reset is left to the caller.
+    ResetKey, ///< F11 is down.
+    Crash,    ///< The CPU has stopped, which only a reset mends.
 };
 
-/// Runs instruction by instruction for the rest of the frame at most. Leaves the run state alone.
+/// Runs instruction by instruction for the rest of the frame at most. Resets and changes of the run state
+/// are left to the caller.
 DebugOutcome debugRunFrame();
 
 /// Runs one instruction, or takes the interrupt that is due in its place.

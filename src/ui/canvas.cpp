@@ -11,7 +11,7 @@ namespace {
 /// signs; and the mark that stands for all the rest.
 constexpr std::array<ImWchar, 9> nameGlyphs = {0x20,   0x58F,  0x1E00, 0x1FFF, 0x2010,
                                                0x2199, 0xFFFD, 0xFFFD, 0};
-constexpr std::array<ImWchar, 5> captionGlyphs = {0x20, 0x7E, 0x2026, 0x2026, 0};
+constexpr std::array<ImWchar, 5> captionGlyphs = {0x20, 0xFF, 0x2026, 0x2026, 0};
 
 struct Typeface {
     const char* file;

@@ -1,10 +1,12 @@
 #include "ui/menu.h"
 
 #include "base/settings.h"
+#include "debugger/debugger_page.h"
 #include "host/display.h"
 #include "host/input.h"
 #include "machine/control.h"
 #include "machine/tos.h"
+#include "ui/debugger_view.h"
 #include "ui/dialogs.h"
 #include "ui/menu_bar.h"
 
@@ -18,7 +20,9 @@ struct Page {
     void (*draw)();
 };
 
-constexpr std::array<Page, 0> pages = {};
+constexpr Page pages[] = {
+    {MenuPage::Debugger, dbgPageOpen, dbgPageDraw},
+};
 
 void callCurrentPage(void (*Page::*function)()) {
     for (const Page& page : pages)

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace korvo {
+
+void dbgPageDraw();
+
+} // namespace korvo
