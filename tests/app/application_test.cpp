@@ -1,0 +1,168 @@
+#include "app/application.h"
+
+#include "base/settings.h"
+#include "chips/st_memory.h"
+#include "disk/disk_image.h"
+#include "host/run_state.h"
+#include "platform/headless/headless.h"
+#include "platform/keys.h"
+#include "platform/user_folder.h"
+#include "support/user_home.h"
+#include "ui/menu.h"
+
+#include <gmock/gmock.h>
+
+namespace korvo {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+/// An address that the default ROM leaves alone.
+constexpr u32 SPARE_RAM = 0x10'0000;
+
+/// Runs the whole program on the headless host.
+struct ApplicationTest : testing::Test {
+    using Step = std::function<void()>;
+
+    ApplicationTest() {
+        for (const char* file : {"KorvoDefault.ROM", "KorvoDefault.ST"})
+            fs::copy(Path(KORVO_BUILD_FOLDER) / file, file);
+        host.window.answer = false;
+    }
+
+    /// Takes a step every ten passes of the main loop, and quits with the last.
+    int run(const std::vector<Step>& steps, const std::vector<std::string_view>& arguments = {}) {
+        menuLastPage = MenuPage::Disk;
+        host.window.messages.clear();
+        host.window.quit = false;
+        std::size_t pass = 0;
+        host.window.onPump = [&] {
+            if (++pass % 10 == 0)
+                steps.at(pass / 10 - 1)();
+            host.window.quit = pass == 10 * steps.size();
+        };
+        return runApplication(arguments);
+    }
+
+    Step key(u8 code, bool down) {
+        return [this, code, down] { host.input.events.key(code, down); };
+    }
+
+    Step tap(u8 code) {
+        return [this, code] {
+            host.input.events.key(code, true);
+            host.input.events.key(code, false);
+        };
+    }
+
+    Step expectState(RunState state, bool captured) {
+        return [this, state, captured] {
+            EXPECT_EQ(runState, state);
+            EXPECT_EQ(host.input.captured, captured);
+        };
+    }
+
+    const Step clickRun = [] { menuClick(MenuPage::Run); };
+    const Step markRam = [] { ramWord(SPARE_RAM) = 0x1234; };
+    const Step expectMark = [] { EXPECT_EQ(ramWord(SPARE_RAM), 0x1234); };
+
+    UserHome home;
+    HeadlessPlatform host;
+};
+
+TEST_F(ApplicationTest, TheFirstStartOpensTheMenuAndTheNextResumesTheMachine) {
+    EXPECT_EQ(run({expectState(RunState::Menu, false), clickRun, markRam}, {"-debugger"}), 0);
+    EXPECT_FALSE(debugMode);
+    ASSERT_EQ(host.window.messages.size(), 1u);
+    EXPECT_EQ(host.window.messages[0].text, "Do you want to run Korvo in fullscreen ?");
+    EXPECT_THAT(fileText("Korvo.ini"), HasSubstr("DriveA=KorvoDefault.ST\n"));
+
+    host.window.answer = true;
+    run({expectState(RunState::Running, true), expectMark, tap(KEY_F12), expectState(RunState::Menu, false),
+         [&] {
+             EXPECT_EQ(menuCurrentPage, MenuPage::Capture);
+             EXPECT_TRUE(host.display.setup->fullscreen);
+         }},
+        {"other", "-debug"});
+    EXPECT_TRUE(debugMode);
+}
+
+TEST_F(ApplicationTest, F11ResetsAndHoldsTheMachineAndShiftClearsTheRam) {
+    for (const RunState running : {RunState::Running, RunState::DebugRunning}) {
+        const bool debugging = running == RunState::DebugRunning;
+        run({[&] { menuRun(running); }, markRam, key(KEY_F11, true),
+             expectState(debugging ? RunState::DebugResetHeld : RunState::ResetHeld, !debugging),
+             key(KEY_F11, false), expectState(running, true), expectMark, key(KEY_RIGHT_SHIFT, true),
+             tap(KEY_F11), key(KEY_RIGHT_SHIFT, false), expectState(running, true)});
+        EXPECT_EQ(ramWord(SPARE_RAM), 0);
+    }
+}
+
+TEST_F(ApplicationTest, FiftyFramesTakeASecondWhateverIsThereToPaceThem) {
+    const auto secondsForFiftyFrames = [&] {
+        Duration start{};
+        Duration end{};
+        const Step wait = [] {};
+        run({clickRun, [] { settings.bFullscreen = true; }, [&] { start = host.clock.time; }, wait, wait,
+             wait, wait, [&] { end = host.clock.time; }});
+        return std::chrono::duration<double>(end - start).count();
+    };
+    putFile("Korvo.ini", "[Graphics]\nForceVBLSync=1\n");
+    host.display.promisesBlank = true;
+    EXPECT_NEAR(secondsForFiftyFrames(), 1, 0.002) << "full screen ticked in a window";
+    host.audio.fault = AudioFault::Device;
+    EXPECT_NEAR(secondsForFiftyFrames(), 1, 0.002) << "no sound";
+    host.window.answer = true;
+    EXPECT_NEAR(secondsForFiftyFrames(), 1, 0.002) << "no sound, and a vertical blank that never comes";
+}
+
+TEST_F(ApplicationTest, NothingRunsWithoutATos) {
+    run({clickRun});
+    fs::remove("KorvoDefault.ROM");
+    for (int start = 0; start < 2; ++start)
+        run({expectState(RunState::Menu, false), clickRun, expectState(RunState::Menu, false)});
+    EXPECT_FALSE(fs::exists("crashLog.txt"));
+}
+
+TEST_F(ApplicationTest, ARomThatCrashesAtOnceLeavesALogAndF12StillWorks) {
+    putFile("KorvoDefault.ROM", Bytes{0x60, 0x2E, 1, 0, 0, 0x50, 0, 0, 0, 0xFC, 0, 0});
+    for (const RunState running : {RunState::DebugRunning, RunState::Running}) {
+        run({[&] { menuRun(running); }, expectState(running, true), tap(KEY_F12),
+             expectState(RunState::Menu, false)});
+        EXPECT_EQ(fileText("crashLog.txt").starts_with("PC: $00500000"), running == RunState::Running);
+        fs::remove_all("MemoryShot");
+    }
+}
+
+TEST_F(ApplicationTest, EarlyEndsSaveNothing) {
+    {
+        const InstanceLock first("Korvo Atari ST Emulator");
+        EXPECT_EQ(run({}), 0);
+        EXPECT_EQ(host.window.messages.at(0).text, "Korvo is already running!");
+    }
+    host.input.fault = InputFault::Mouse;
+    EXPECT_EQ(run({}), -1);
+    host.display.refusesToOpen = true;
+    EXPECT_EQ(run({}), -1);
+    EXPECT_FALSE(fs::exists("Korvo.ini"));
+    EXPECT_TRUE(fs::is_empty("MemoryShot"));
+}
+
+TEST_F(ApplicationTest, AChangedDiskIsWrittenBackAtExitOrElseSavedBesideItsFile) {
+    const auto writeLastSector = [](u8 value) -> Step {
+        return [value] { writeSector(driveA, {79, 1, 9}, Bytes(512, value)); };
+    };
+    run({writeLastSector(1)});
+    EXPECT_EQ(fileBytes("KorvoDefault.ST").back(), 1);
+
+    run({writeLastSector(2), [] { fs::permissions("KorvoDefault.ST", fs::perms(0444)); }});
+    EXPECT_EQ(fileBytes("KorvoDefault.ST").back(), 1);
+    const std::string told = host.window.messages.back().text;
+    ASSERT_THAT(told, HasSubstr("saved as /"));
+    EXPECT_EQ(fileBytes(told.substr(told.find('/'))).back(), 2);
+}
+
+} // namespace
+} // namespace korvo
