@@ -19,18 +19,18 @@ bool failWith(const char* text) {
     return false;
 }
 
-Surface targetSurface() {
-    return display.texturesReady && settings.bUseTexture ? Surface::Texture : Surface::BackBuffer;
+HostSurface targetSurface() {
+    return display.texturesReady && settings.bUseTexture ? HostSurface::Texture : HostSurface::BackBuffer;
 }
 
 std::optional<HostFrame> d3dLockTarget() {
     if (!display.open)
         return {};
-    const Surface surface = targetSurface();
+    const HostSurface surface = targetSurface();
     const std::span<u16> pixels = platform.display->pixels(surface);
     if (pixels.empty())
         return {};
-    return HostFrame{pixels.data(), surface == Surface::Texture ? CANVAS_WIDTH / 2 : CANVAS_WIDTH};
+    return HostFrame{pixels.data(), surface == HostSurface::Texture ? CANVAS_WIDTH / 2 : CANVAS_WIDTH};
 }
 
 /// A driver may promise the vertical blank and not wait for it, as many do for a hidden window.
@@ -65,7 +65,7 @@ bool d3dInit() {
         return failWith("Unable to create a D3DDevice8.\n"
                         "Check your DirectX8.1 install or your hardware video card support.");
 
-    display.texturesReady = !platform.display->pixels(Surface::Texture).empty();
+    display.texturesReady = !platform.display->pixels(HostSurface::Texture).empty();
     if (!display.texturesReady)
         settings.bUseTexture = false;
     if (!d3dLockTarget())
@@ -109,8 +109,8 @@ void d3dPresentEven() {
 void d3dClear() {
     if (!display.open)
         return;
-    std::ranges::fill(platform.display->pixels(Surface::BackBuffer), 0);
-    display.finished = Surface::BackBuffer;
+    std::ranges::fill(platform.display->pixels(HostSurface::BackBuffer), 0);
+    display.finished = HostSurface::BackBuffer;
     d3dPresent();
     d3dPresent();
     display.hastyPresents = 0;

@@ -15,7 +15,7 @@ struct DisplayState {
     bool open = false;
     bool fullscreen = false; ///< The mode in force; bFullscreen may already say otherwise.
     bool texturesReady = false;
-    Surface finished = Surface::BackBuffer; ///< What the next present shows.
+    HostSurface finished = HostSurface::BackBuffer; ///< What the next present shows.
     i32 presentParity = 0;
     Duration lastPresent{};
     i32 hastyPresents = 0; ///< In a row, that came back too soon to have waited for a vertical blank.

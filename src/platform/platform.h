@@ -64,7 +64,7 @@ inline constexpr i32 CANVAS_WIDTH = 800;
 inline constexpr i32 CANVAS_HEIGHT = 600;
 
 /// The display's two R5G6B5 pictures, both CANVAS_WIDTH wide.
-enum class Surface {
+enum class HostSurface {
     BackBuffer, ///< CANVAS_HEIGHT rows, shown at their own size and centred.
     Texture,    ///< Half as many rows, stretched over the whole window or screen.
 };
@@ -77,8 +77,8 @@ struct Display {
     virtual bool open(const DisplaySetup& setup) = 0;
     virtual void close() = 0;
     /// Empty while the surface cannot be had.
-    virtual std::span<u16> pixels(Surface surface) = 0;
-    virtual bool present(Surface surface, bool smooth) = 0;
+    virtual std::span<u16> pixels(HostSurface surface) = 0;
+    virtual bool present(HostSurface surface, bool smooth) = 0;
     /// Whether the host promises that present() waits for the vertical blank.
     virtual bool presentsAtVerticalBlank() = 0;
 };

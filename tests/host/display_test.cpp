@@ -68,7 +68,7 @@ TEST_F(DisplayTest, AFrameIsShownFromTheSurfaceThatItWasDrawnOn) {
         d3dLockFrame()->line(299).back() = 0x1234;
         d3dEndFrame();
         d3dPresent();
-        EXPECT_EQ(host.display.shown, texture ? Surface::Texture : Surface::BackBuffer);
+        EXPECT_EQ(host.display.shown, texture ? HostSurface::Texture : HostSurface::BackBuffer);
     }
     EXPECT_EQ(host.display.backBuffer[599 * 800 - 1], 0x1234);
     EXPECT_EQ(host.display.texture.back(), 0x1234);

@@ -20,13 +20,13 @@ bool HeadlessDisplay::open(const DisplaySetup& wanted) {
     return !refusesToOpen;
 }
 
-std::span<u16> HeadlessDisplay::pixels(Surface surface) {
+std::span<u16> HeadlessDisplay::pixels(HostSurface surface) {
     if (lost)
         return {};
-    return surface == Surface::Texture ? texture : backBuffer;
+    return surface == HostSurface::Texture ? texture : backBuffer;
 }
 
-bool HeadlessDisplay::present(Surface surface, bool /*smooth*/) {
+bool HeadlessDisplay::present(HostSurface surface, bool /*smooth*/) {
     if (lost)
         return false;
     shown = surface;

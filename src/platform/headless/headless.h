@@ -59,14 +59,14 @@ struct HeadlessDisplay : Display {
     std::optional<DisplaySetup> setup;
     std::vector<u16> backBuffer = std::vector<u16>(CANVAS_WIDTH * CANVAS_HEIGHT);
     std::vector<u16> texture = std::vector<u16>(CANVAS_WIDTH * CANVAS_HEIGHT / 2);
-    Surface shown = Surface::BackBuffer;
+    HostSurface shown = HostSurface::BackBuffer;
     int presents = 0;
 
     std::optional<std::vector<Monitor>> monitors() override { return attached; }
     bool open(const DisplaySetup& wanted) override;
     void close() override { setup.reset(); }
-    std::span<u16> pixels(Surface surface) override;
-    bool present(Surface surface, bool smooth) override;
+    std::span<u16> pixels(HostSurface surface) override;
+    bool present(HostSurface surface, bool smooth) override;
     bool presentsAtVerticalBlank() override { return promisesBlank; }
 };
 

@@ -104,7 +104,7 @@ SdlDisplay::Picture SdlDisplay::makePicture(i32 rows) const {
     return picture;
 }
 
-std::span<u16> SdlDisplay::pixels(Surface surface) {
+std::span<u16> SdlDisplay::pixels(HostSurface surface) {
     return pictureOf(surface).pixels;
 }
 
@@ -121,10 +121,10 @@ SDL_Rect SdlDisplay::centredCanvas() const {
     return {(width - w) / 2, (height - h) / 2, w, h};
 }
 
-bool SdlDisplay::present(Surface surface, bool smooth) {
+bool SdlDisplay::present(HostSurface surface, bool smooth) {
     const Picture& picture = pictureOf(surface);
     SDL_Texture* texture = picture.texture.get();
-    const bool stretched = surface == Surface::Texture;
+    const bool stretched = surface == HostSurface::Texture;
     const SDL_Rect centred = centredCanvas();
     SDL_SetTextureScaleMode(texture, stretched && smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     if (SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), CANVAS_WIDTH * sizeof(u16)) != 0 ||

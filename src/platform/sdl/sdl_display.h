@@ -15,8 +15,8 @@ public:
     std::optional<std::vector<Monitor>> monitors() override;
     bool open(const DisplaySetup& setup) override;
     void close() override;
-    std::span<u16> pixels(Surface surface) override;
-    bool present(Surface surface, bool smooth) override;
+    std::span<u16> pixels(HostSurface surface) override;
+    bool present(HostSurface surface, bool smooth) override;
     bool presentsAtVerticalBlank() override { return synchronised_; }
 
 private:
@@ -27,7 +27,9 @@ private:
     };
 
     Picture makePicture(i32 rows) const;
-    Picture& pictureOf(Surface surface) { return surface == Surface::Texture ? texture_ : backBuffer_; }
+    Picture& pictureOf(HostSurface surface) {
+        return surface == HostSurface::Texture ? texture_ : backBuffer_;
+    }
     SDL_Rect centredCanvas() const;
 
     SdlGui& gui_;
