@@ -10,11 +10,15 @@ void createCaptureFolders() {
         std::filesystem::create_directory(folder, ignored);
 }
 
-Path firstFreeName(const char* folder, const char* stem, const char* extension) {
+bool isNameTaken(const Path& name) {
     std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(name, ignored));
+}
+
+Path firstFreeName(const char* folder, const char* stem, const char* extension) {
     for (int number = 0;; ++number) {
         Path name = formatText("%s/%s_%03d.%s", folder, stem, number, extension);
-        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ignored)))
+        if (!isNameTaken(name))
             return name;
     }
 }

@@ -13,7 +13,10 @@ inline constexpr const char* RECORDING_FOLDER = "sound";
 /// A folder that cannot be made is reported when something is to be saved in it.
 void createCaptureFolders();
 
-/// The first of folder/stem_000.extension, folder/stem_001.extension, ... that nothing has taken.
+/// Also by a link that leads nowhere.
+bool isNameTaken(const Path& name);
+
+/// The first of folder/stem_000.extension, folder/stem_001.extension, ... that is not taken.
 Path firstFreeName(const char* folder, const char* stem, const char* extension);
 
 } // namespace korvo

@@ -6,7 +6,8 @@
 
 #pragma once
 
-#include "base/file.h"
+#include "capture/wav_file.h"
+#include "capture/ym_file.h"
 
 #include <optional>
 
@@ -14,9 +15,15 @@ namespace korvo {
 
 enum class RecordingFormat { Wav, Ym };
 
+enum class RecorderState { WaitingForYm, Recording, OutOfMemory };
+
 struct SoundRecorder {
-    RecordingFormat format = RecordingFormat::Wav;
     Path path;
+    RecorderState state = RecorderState::Recording;
+    std::optional<WavFile> wavFile; ///< None in a YM recording.
+    std::vector<YmSoundRegisters> frames;
+    u64 samplesFed = 0;
+    int statusSlot = -1;
 };
 
 inline std::optional<SoundRecorder> activeRecorder;

@@ -77,7 +77,8 @@ Status screenshotSave(const Thumbnail& picture, bool gif, Path& name) {
 
 void screenshotSaveChunk(ByteWriter& out) {
     snapshotVersion(out, 1);
-    snapshotWritePacked(out, {reinterpret_cast<const u8*>(screenCapture.thumbnail.data()), sizeof(Thumbnail)});
+    snapshotWritePacked(out,
+                        {reinterpret_cast<const u8*>(screenCapture.thumbnail.data()), sizeof(Thumbnail)});
 }
 
 ChunkApply screenshotLoadChunk(ByteReader& in) {

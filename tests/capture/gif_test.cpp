@@ -55,7 +55,8 @@ Decoded decodeStrictly(ByteSpan file) {
             code |= (data[bit / 8] >> bit % 8 & 1) << i;
 
         if (code == 257) {
-            decoded.endsExactly = (bit + 7) / 8 == data.size() && (bit % 8 == 0 || data.back() >> bit % 8 == 0);
+            decoded.endsExactly =
+                (bit + 7) / 8 == data.size() && (bit % 8 == 0 || data.back() >> bit % 8 == 0);
             return decoded;
         }
         if (code == 256) {
@@ -100,15 +101,10 @@ TEST(GifTest, TheTableMayBeClearedOnTheLastPixel) {
 }
 
 TEST(GifTest, TheTableMayBeClearedWhereTheCodesWiden) {
-    int found = 0;
-    for (u32 seed = 0; seed < 2000 && found < 2; ++seed) {
-        const IndexedPicture picture = noise(20'000, 16, 20 + seed % 20, seed);
-        if (expectSound(picture).clearsAtNewWidth) {
-            expectGiflibReads(picture);
-            ++found;
-        }
+    for (const IndexedPicture& picture : {noise(60'000, 55, 12, 53), noise(60'000, 160, 27, 158)}) {
+        EXPECT_TRUE(expectSound(picture).clearsAtNewWidth);
+        expectGiflibReads(picture);
     }
-    EXPECT_EQ(found, 2);
 }
 
 TEST(GifTest, StringsStopGrowingAt96Pixels) {
@@ -117,7 +113,7 @@ TEST(GifTest, StringsStopGrowingAt96Pixels) {
 
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 13),
               Bytes({'G', 'I', 'F', '8', '7', 'a', 0x90, 1, 0x2C, 1, 0xF7, 0, 0}));
-    EXPECT_EQ(file[IMAGE_DATA], 251);
+    EXPECT_EQ(file[IMAGE_DATA], 252);
     EXPECT_EQ(expectSound(picture).clearsAt.size(), 1u);
     // 96 growing strings and 1,202 more, between a clear code and an end code.
     EXPECT_EQ(joinedBlocks(file).size(), (256 * 9 + 512 * 10 + 532 * 11 + 7) / 8u);

@@ -31,7 +31,8 @@ struct ScreenshotTest : testing::Test {
         for (i32 y = 0; y < FRAME_LINES; ++y)
             for (i32 x = 0; x < FRAME_WIDTH; ++x) {
                 const u32 rgb = paint(x / 2, y);
-                frame.line(y)[x] = x % 2 ? 0xFFFF : lowWord(rgb >> 8 << 12 | (rgb & 0xF0) << 3 | (rgb & 0xF) << 1);
+                frame.line(y)[x] =
+                    x % 2 ? 0xFFFF : lowWord(rgb >> 8 << 12 | (rgb & 0xF0) << 3 | (rgb & 0xF) << 1);
             }
         d3dEndFrame();
         screenshotCapture();
@@ -91,7 +92,9 @@ TEST_F(ScreenshotTest, BeforeAnyCaptureTheFileIsABlackPicture) {
 }
 
 TEST_F(ScreenshotTest, PairsAreRunsAndSoIsTheLastPixel) {
-    capture([](u32 x, u32 y) { return y == 0 && x >= 395 ? std::array{0xFFF, 0xFFF, 0x123, 0xFFF, 0x123}[x - 395] : 0; });
+    capture([](u32 x, u32 y) {
+        return y == 0 && x >= 395 ? std::array{0xFFF, 0xFFF, 0x123, 0xFFF, 0x123}[x - 395] : 0;
+    });
     const Bytes file = fileBytes(save(false));
 
     EXPECT_EQ(Bytes(&file[18], &file[27]), Bytes({0, 0, 0, 0xFF, 0xFF, 0xFF, 0x3F, 0x2F, 0x1F}));
