@@ -41,7 +41,7 @@ void mainFields(auto& stream, MainChunk& chunk) {
 void activateTos(const TosImage& image) {
     tosInstall(image);
     const RomEntry* entry = romListFindPath(image.path);
-    if (entry && entry->romClass() == RomClass::Tos)
+    if (entry && entry->path == image.path && entry->romClass() == RomClass::Tos)
         romListSetActive(entry->id);
 }
 

@@ -10,7 +10,7 @@
 #include "chips/mfp/mfp.h"
 #include "chips/sound/dac.h"
 #include "chips/sound/ym_chip.h"
-#include "chips/video/shifter.h"
+#include "chips/video/video.h"
 #include "disk/disk_image.h"
 #include "machine/control.h"
 #include "machine/frame_end.h"

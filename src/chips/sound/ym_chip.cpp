@@ -241,6 +241,8 @@ ChunkApply ymLoadChunk(ByteReader& in) {
         ymPage.ymEventBuffer.clear();
         for (u8 reg = 0; const u8 value : loaded)
             writeRegister(reg++, value);
+        // Music routines read the mixer back to change some of its bits.
+        std::ranges::copy(ymChip.registers, ymPage.ymRegisters.begin());
     };
 }
 
