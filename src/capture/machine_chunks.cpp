@@ -1,8 +1,8 @@
 #include "capture/machine_chunks.h"
 
 #include "base/settings.h"
-#include "chips/blitter/blitter.h"
 #include "chips/st_memory.h"
+#include "chips/timing.h"
 #include "cpu/cpu.h"
 #include "debugger/debugger.h"
 #include "disk/disk_image.h"
@@ -17,9 +17,6 @@ namespace {
 
 constexpr u32 MAIN_VERSION = 2;
 constexpr i32 NO_TOS_ID = -1;
-
-/// Further than any one instruction can carry the clock, even with blits to pay for.
-constexpr Cycles LATEST_ODOMETER = 32 * MAX_BLIT_WORDS;
 
 struct MainChunk {
     u32 version = MAIN_VERSION;
@@ -109,7 +106,7 @@ ChunkApply cpuLoadChunk(ByteReader& in) {
     CpuContext loaded = cpu;
     const std::vector<u32> breakpoints =
         registerFields(in, loaded) ? readBreakpoints(in) : std::vector<u32>{};
-    loaded.Odometer = std::clamp(loaded.Odometer, 0, LATEST_ODOMETER);
+    loaded.Odometer = std::clamp(loaded.Odometer, 0, LATEST_TIME);
     loaded.current = loaded.SR & SR_SUPERVISOR ? loaded.supervisor : loaded.user;
     return [loaded, breakpoints] {
         cpu = loaded;

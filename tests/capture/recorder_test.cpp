@@ -79,9 +79,10 @@ TEST_F(RecorderTest, AYmRecordingBeginsWithTheFirstAudibleFrame) {
     EXPECT_EQ(*recorderStop(), "sound/song_001.ym");
     const std::string file = fileText("sound/song_001.ym");
     EXPECT_EQ(file.substr(0, 4), "YM6!");
-    EXPECT_EQ(file.substr(12), "\0\0\0\2\0\0\0\1\0\0\0\x1E\x84\x80\0\x32\0\0\0\0\0\0"
-                               "sound/song_001.ym\0Unknown.\0Generated with Korvo v1.40\0"
-                               "\0x\0\0\0\0\0\0\0\0\0\0\0\0\xF7\xF7\0\0\0\0\x10\0\0\0\0\0\x0A\xFF\0\0\0\0End!"s);
+    EXPECT_EQ(file.substr(12),
+              "\0\0\0\2\0\0\0\1\0\0\0\x1E\x84\x80\0\x32\0\0\0\0\0\0"
+              "sound/song_001.ym\0Unknown.\0Generated with Korvo v1.40\0"
+              "\0x\0\0\0\0\0\0\0\0\0\0\0\0\xF7\xF7\0\0\0\0\x10\0\0\0\0\0\x0A\xFF\0\0\0\0End!"s);
     EXPECT_EQ(fileText("sound/song_000.ym"), "mine");
 }
 

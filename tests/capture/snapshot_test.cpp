@@ -31,7 +31,8 @@ Bytes longs(std::initializer_list<u32> values) {
     return out.data();
 }
 
-Bytes mainChunk(u32 version, u32 model, const std::string& disk, i32 tosId = -1, const std::string& tos = "") {
+Bytes mainChunk(u32 version, u32 model, const std::string& disk, i32 tosId = -1,
+                const std::string& tos = "") {
     const std::string creator = "Korvo v1.40";
     ByteWriter out;
     snapshotFields(out, version, model, creator, disk);
@@ -173,8 +174,9 @@ TEST_F(SnapshotTest, TheFileIsLaidOutAsEver) {
 
     // The packed chunks have no fixed size.
     const std::tuple<std::string, u32, std::size_t> layout[] = {
-        {"MAIN", 2, 49}, {"SHOT", 1, 0},  {"68K!", 2, 128}, {"MFP!", 1, 312}, {"IT! ", 1, 36},  {"FDC!", 2, 68},
-        {"SHFT", 2, 336}, {"KEYB", 1, 72}, {"SND!", 1, 22},  {"RAM!", 1, 0},   {"BLT!", 1, 260}, {"DAC!", 1, 292}};
+        {"MAIN", 2, 49}, {"SHOT", 1, 0},  {"68K!", 2, 128}, {"MFP!", 1, 312},
+        {"IT! ", 1, 36}, {"FDC!", 2, 68}, {"SHFT", 2, 336}, {"KEYB", 1, 72},
+        {"SND!", 1, 22}, {"RAM!", 1, 0},  {"BLT!", 1, 260}, {"DAC!", 1, 292}};
     ASSERT_EQ(records.all.size(), std::size(layout));
     for (auto record = records.all.begin(); const auto& [tag, version, size] : layout) {
         EXPECT_EQ(record->tag, tag);
@@ -272,8 +274,14 @@ TEST_F(SnapshotTest, ADamagedFileIsRefusedAndChangesNothing) {
 
 TEST_F(SnapshotTest, NoValueInAChunkHarmsTheHost) {
     const SnapshotRecords good(saved());
-    for (const auto& [tag, first] : {std::pair{"68K!", 92}, {"MFP!", 260}, {"IT! ", 4}, {"FDC!", 4}, {"SHFT", 4},
-                                     {"KEYB", 4}, {"RAM!", 4}, {"DAC!", 260}}) {
+    for (const auto& [tag, first] : {std::pair{"68K!", 92},
+                                     {"MFP!", 260},
+                                     {"IT! ", 4},
+                                     {"FDC!", 4},
+                                     {"SHFT", 4},
+                                     {"KEYB", 4},
+                                     {"RAM!", 4},
+                                     {"DAC!", 260}}) {
         const std::size_t size = SnapshotRecords(good)[tag].size();
         for (std::size_t offset = first; offset < std::min<std::size_t>(size, first + 68); offset += 4)
             for (const u32 wild : {0u, 0x7FFF'FFFFu, 0x8000'0000u, 0xFFFF'FFFFu}) {

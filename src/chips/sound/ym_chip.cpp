@@ -229,6 +229,10 @@ YmDump ymDumpRegisters() {
 
 void ymSaveChunk(ByteWriter& out) {
     YmDump dump = ymDumpRegisters();
+    // The debugger stops in mid-frame, with writes that the chip has not seen yet.
+    for (const YmWriteEvent& event : ymPage.ymEventBuffer)
+        if (event.reg < dump.registers.size())
+            dump.registers[event.reg] = event.value & registerMasks[event.reg];
     chunkFields(out, dump.registers);
 }
 
