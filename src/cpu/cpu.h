@@ -1,4 +1,19 @@
 // The Motorola 68000, as the rest of the machine sees it.
+//
+// The CPU runs in slices: the scheduler says how many cycles may pass before its next event, and
+// cpuExecute() runs whole instructions until they have. Interrupts are requested between slices, vector
+// and all; no device sees an acknowledge cycle. RTE ends a slice and STOP uses it up.
+//
+// The ST gives the CPU the bus on a grid of 4 cycles, so every instruction costs a multiple of 4, and some
+// neighbours share a step of the grid (ops/timing.h). A device learns the time of an access from its stamp.
+//
+// Where it is simpler than the real chip:
+//   - A bus or address error is taken inside the access, and the instruction then runs on to its end.
+//     The frame's status word and instruction register are 0.
+//   - An odd PC raises no address error, and a read that nothing answers gives all ones.
+//   - The prefetch queue is a copy of the two words after each opcode.
+//   - A division takes the same time whatever its operands.
+//   - MOVE.B An,<ea> and BTST #n,#data are executed.
 
 #pragma once
 
@@ -60,7 +75,7 @@ void cpuDropPrefetch();
 u32 cpuDebugReadWord(u32 address);
 u32 cpuDebugWriteByte(u32 address, u8 byte);
 
-// For memory handlers, inside an access.
+// For memory handlers, inside an access. Between slices they do nothing.
 
 void cpuAddWaitStates(Cycles cycles);
 void cpuRequestBusError();

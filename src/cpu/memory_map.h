@@ -2,7 +2,8 @@
 // plain host memory or by a handler. A read stops at the first match; a write reaches every match.
 //
 // Memory is held as host 16-bit words, so that a word access is one load. The byte at an address
-// therefore lies at its host position xor 1.
+// therefore lies at its host position xor 1. A region of host memory starts at an even address and owns
+// whole words, even if `high` is the first byte of one.
 
 #pragma once
 

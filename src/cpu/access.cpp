@@ -1,0 +1,203 @@
+#include "cpu/access.h"
+
+#include "cpu/exceptions.h"
+#include "cpu/fetch.h"
+#include "cpu/flags.h"
+
+namespace korvo {
+namespace m68k {
+namespace {
+
+/// A long is two bus cycles.
+constexpr Cycles SECOND_WORD_DELAY = 4;
+
+template <class T> bool isMisaligned(u32 address) {
+    return sizeof(T) > 1 && address % 2 != 0;
+}
+
+/// Whether only the first word of a long lies in the region.
+template <class T> bool crossesEnd(const MemoryRegion& region, u32 busAddress) {
+    return IS_LONG<T> && busAddress + 2 > region.high;
+}
+
+u32 nextWordAddress(u32 busAddress) {
+    return (busAddress + 2) & ADDRESS_MASK;
+}
+
+/// False if the access ended in a bus error.
+bool endHandlerAccess(u32 faultAddress) {
+    const bool failed = exec.busErrorPending && cpuCheckBusError(faultAddress);
+    exec.ioAccessMade = true;
+    return !failed;
+}
+
+// What is not plain memory is kept out of line, so that what is needs no stack frame.
+
+template <class T>
+[[gnu::noinline]] T readFromHandler(u32 faultAddress, u32 busAddress, const MemoryRegion& region) {
+    const Cycles stamp = currentCycle();
+    u32 value = region.handler.read(busAddress, region, stamp);
+    if constexpr (IS_LONG<T>) {
+        exec.ioAccessMade = true;
+        value =
+            value << 16 | region.handler.read(busAddress + 2, region, wrappingAdd(stamp, SECOND_WORD_DELAY));
+    }
+    return endHandlerAccess(faultAddress) ? static_cast<T>(value) : 0;
+}
+
+[[gnu::noinline]] u32 readSplitLong(u32 faultAddress, u32 busAddress);
+
+template <class T> T readAligned(u32 faultAddress, u32 busAddress) {
+    const MemoryRegion* region =
+        findRegion(sizeof(T) == 1 ? cpu.current.readByte : cpu.current.readWord, busAddress);
+    if (!region)
+        return static_cast<T>(~0u);
+    if (crossesEnd<T>(*region, busAddress))
+        return static_cast<T>(readSplitLong(faultAddress, busAddress));
+    if (region->handler.read)
+        return readFromHandler<T>(faultAddress, busAddress, *region);
+    return loadHost<T>(region->hostBase, busAddress - region->low);
+}
+
+u32 readSplitLong(u32 faultAddress, u32 busAddress) {
+    const u16 high = readAligned<u16>(faultAddress, busAddress);
+    return makeLong(high, readAligned<u16>(faultAddress, nextWordAddress(busAddress)));
+}
+
+template <class T> [[gnu::noinline, gnu::cold]] T readMisaligned(u32 address) {
+    cpuGroup0Exception(ADDRESS_ERROR, address);
+    return 0;
+}
+
+template <class T> void writeToRegion(u32 faultAddress, T value, u32 busAddress, const MemoryRegion& region) {
+    if (!region.handler.write)
+        return storeHost(region.hostBase, busAddress - region.low, value);
+    const Cycles stamp = currentCycle();
+    if constexpr (IS_LONG<T>) {
+        region.handler.write(busAddress, highWord(value), region, stamp);
+        exec.ioAccessMade = true;
+        region.handler.write(busAddress + 2, lowWord(value), region, wrappingAdd(stamp, SECOND_WORD_DELAY));
+    } else {
+        region.handler.write(busAddress, value, region, stamp);
+    }
+    endHandlerAccess(faultAddress);
+}
+
+template <class T> const MemoryRegion* firstWriteRegion(u32 busAddress) {
+    return findRegion(sizeof(T) == 1 ? cpu.current.writeByte : cpu.current.writeWord, busAddress);
+}
+
+bool writeSecondWord(u32 faultAddress, u32 value, u32 busAddress);
+
+/// Writes to `region` and to every later one that holds the address.
+template <class T>
+[[gnu::noinline]] void writeToAll(u32 faultAddress, T value, u32 busAddress, const MemoryRegion* region) {
+    for (; region; region = findRegion(region + 1, busAddress)) {
+        if (crossesEnd<T>(*region, busAddress)) {
+            writeToRegion(faultAddress, highWord(value), busAddress, *region);
+            writeSecondWord(faultAddress, value, busAddress);
+            return;
+        }
+        writeToRegion(faultAddress, value, busAddress, *region);
+    }
+}
+
+/// False if no region took it.
+bool writeSecondWord(u32 faultAddress, u32 value, u32 busAddress) {
+    const u32 second = nextWordAddress(busAddress);
+    const MemoryRegion* region = firstWriteRegion<u16>(second);
+    writeToAll(faultAddress, lowWord(value), second, region);
+    return region != nullptr;
+}
+
+/// A long gets away with it if its second word reaches something.
+template <class T> [[gnu::noinline, gnu::cold]] void writeUnmapped(u32 address, T value) {
+    if (!IS_LONG<T> || !writeSecondWord(address, value, address & ADDRESS_MASK))
+        cpuGroup0Exception(BUS_ERROR, address);
+}
+
+} // namespace
+
+template <class T> T cpuRead(u32 address) {
+    if (isMisaligned<T>(address))
+        return readMisaligned<T>(address);
+    return readAligned<T>(address, address & ADDRESS_MASK);
+}
+
+template <class T> void cpuWrite(u32 address, T value) {
+    if (isMisaligned<T>(address))
+        return cpuGroup0Exception(ADDRESS_ERROR, address);
+    const u32 busAddress = address & ADDRESS_MASK;
+    const MemoryRegion* region = firstWriteRegion<T>(busAddress);
+    if (!region)
+        return writeUnmapped(address, value);
+    if (region->handler.write || crossesEnd<T>(*region, busAddress) || findRegion(region + 1, busAddress))
+        return writeToAll(address, value, busAddress, region);
+    storeHost(region->hostBase, busAddress - region->low, value);
+}
+
+template u8 cpuRead(u32);
+template u16 cpuRead(u32);
+template u32 cpuRead(u32);
+template void cpuWrite(u32, u8);
+template void cpuWrite(u32, u16);
+template void cpuWrite(u32, u32);
+
+bool cpuCheckBusError(u32 faultAddress) {
+    if (!exec.busErrorPending)
+        return false;
+    exec.busErrorPending = false;
+    cpuGroup0Exception(BUS_ERROR, faultAddress);
+    return true;
+}
+
+u16 codeWordAt(u32 address) {
+    address &= ADDRESS_MASK;
+    const FetchRegion* region = findRegion(cpu.current.fetch, address);
+    if (!region || address - region->low >= fetchLimitOf(*region))
+        return 0xFFFF;
+    return loadHost<u16>(region->hostBase, address - region->low);
+}
+
+} // namespace m68k
+
+using namespace m68k;
+
+constexpr u32 NOT_MAPPED = 0xFFFF'FFFF;
+
+u32 cpuDebugReadWord(u32 address) {
+    address &= ADDRESS_MASK;
+    const MemoryRegion* region = findRegion(cpu.supervisor.readWord, address);
+    if (!region)
+        return NOT_MAPPED;
+    if (region->handler.read)
+        return region->handler.read(address, *region, cpu.Odometer);
+    return loadHost<u16>(region->hostBase, (address - region->low) & ~1u);
+}
+
+u32 cpuDebugWriteByte(u32 address, u8 byte) {
+    address &= ADDRESS_MASK;
+    const MemoryRegion* region = findRegion(cpu.supervisor.writeByte, address);
+    if (!region)
+        return NOT_MAPPED;
+    if (region->handler.write)
+        region->handler.write(address, byte, *region, cpu.Odometer);
+    else
+        storeHost(region->hostBase, address - region->low, byte);
+    return 0;
+}
+
+void cpuAddWaitStates(Cycles cycles) {
+    if (exec.running)
+        charge(cycles);
+}
+
+void cpuRequestBusError() {
+    exec.busErrorPending = exec.running;
+}
+
+bool cpuIoAccessMade() {
+    return exec.running && exec.ioAccessMade;
+}
+
+} // namespace korvo
