@@ -22,7 +22,7 @@ Failure refuse(DiskImage& disk, const Failure& failure) {
 
 // Loading.
 
-Result<DiskSurface> decodeImage(ByteSpan file, const DiskImageInfo& info) {
+Result<Surface> decodeImage(ByteSpan file, const DiskImageInfo& info) {
     switch (info.format) {
     case DiskFormat::Msa: return unpackMsa(file, info.geometry);
     case DiskFormat::Fdi: return decodeFdiTracks(file, info.geometry);
@@ -41,7 +41,7 @@ Status loadDiskImage(DiskImage& disk, const std::string& path) {
     if (info->fileSize > MAX_IMAGE_FILE_SIZE)
         return Failure{"The disk image is larger than 1 MB."};
     const Result<Bytes> file = zipRead(*stream, info->fileSize);
-    Result<DiskSurface> surface = file ? decodeImage(*file, *info) : file.failure();
+    Result<Surface> surface = file ? decodeImage(*file, *info) : file.failure();
     if (!surface)
         return surface.failure();
 
@@ -111,7 +111,7 @@ std::optional<Path> claimRescueName(const Path& folder, const Path& original, Di
 
 // Sectors.
 
-bool hasTrack(const DiskSurface& surface, i32 track, i32 side) {
+bool hasTrack(const Surface& surface, i32 track, i32 side) {
     return track >= 0 && track < std::ssize(surface.cylinders) && side >= 0 && side < surface.sides;
 }
 
@@ -136,7 +136,7 @@ WriteOutcome protect(DiskImage& disk, const char* reason) {
 }
 
 /// Only a disk that could still be saved is allowed to grow.
-bool hasRoomForTrack(const DiskSurface& surface, i32 track, i32 side, i32 sectors) {
+bool hasRoomForTrack(const Surface& surface, i32 track, i32 side, i32 sectors) {
     const Geometry now = geometryOf(surface);
     return track >= 0 && track < std::max(now.tracks, MAX_FORMATTED_TRACKS) && side >= 0 &&
            msaCanHold({std::max(now.sides, side + 1), std::max(now.tracks, track + 1),
@@ -215,7 +215,7 @@ WriteOutcome writeSector(DiskImage& disk, const SectorId& id, ByteSpan source) {
 WriteOutcome writeTrack(DiskImage& disk, i32 track, i32 side, ByteSpan source) {
     if (!disk.writable)
         return protect(disk, "Only a disk that is written back to its file can be formatted.");
-    DiskSurface& surface = disk.surface;
+    Surface& surface = disk.surface;
     const Track old = hasTrack(surface, track, side) ? surface.cylinders[track][side] : Track();
     Track formatted = parseFormattedTrack(source, track, side, old);
     if (!hasRoomForTrack(surface, track, side, static_cast<i32>(formatted.size())))

@@ -20,7 +20,7 @@ struct DiskImage {
     std::string errorText; ///< Of the last refusal; a later success does not clear it.
     bool loaded = false;
     DiskFormat format = DiskFormat::Raw;
-    DiskSurface surface;
+    Surface surface;
     Bytes tail;            ///< What a raw file holds after its last whole track.
     bool writable = false; ///< Changes go back to the file.
     bool dirty = false;    ///< There are such changes.

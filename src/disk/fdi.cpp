@@ -152,7 +152,7 @@ std::optional<Geometry> probeFdi(ByteSpan head) {
     return Geometry{lastSide + 1, lastTrack + 1, 0};
 }
 
-Result<DiskSurface> decodeFdiTracks(ByteSpan file, const Geometry& geometry) {
+Result<Surface> decodeFdiTracks(ByteSpan file, const Geometry& geometry) {
     if (geometry.sides < 1 || geometry.sides > MAX_SIDES ||
         geometry.sides * geometry.tracks > MAX_TRACK_IMAGES)
         return Failure{"The FDI header gives an impossible geometry."};
@@ -161,7 +161,7 @@ Result<DiskSurface> decodeFdiTracks(ByteSpan file, const Geometry& geometry) {
     descriptors.seek(DESCRIPTORS);
     blocks.seek(TRACK_DATA);
 
-    DiskSurface surface{geometry.sides, std::vector<Cylinder>(geometry.tracks)};
+    Surface surface{geometry.sides, std::vector<Cylinder>(geometry.tracks)};
     for (i32 track = 0; track < geometry.tracks; ++track) {
         for (i32 side = 0; side < geometry.sides; ++side) {
             const u8 type = descriptors.byte();

@@ -16,6 +16,6 @@ namespace korvo {
 /// What the header claims, possible or not. Nothing if it is no FDI header.
 std::optional<Geometry> probeFdi(ByteSpan head);
 
-Result<DiskSurface> decodeFdiTracks(ByteSpan file, const Geometry& geometry);
+Result<Surface> decodeFdiTracks(ByteSpan file, const Geometry& geometry);
 
 } // namespace korvo

@@ -77,7 +77,7 @@ bool msaCanHold(const Geometry& geometry) {
            HEADER_SIZE + LENGTH_SIZE * sides * tracks + geometry.size() <= MAX_IMAGE_FILE_SIZE;
 }
 
-Result<DiskSurface> unpackMsa(ByteSpan file, const Geometry& geometry) {
+Result<Surface> unpackMsa(ByteSpan file, const Geometry& geometry) {
     if (geometry.sectorsPerTrack == 0 || !msaCanHold(geometry))
         return Failure{"The MSA header gives an impossible geometry."};
     ByteReader in(file);

@@ -18,7 +18,7 @@ std::optional<Geometry> probeMsa(ByteSpan head);
 /// Whether a disk of this shape, whatever it holds, packs into a file that loads again.
 bool msaCanHold(const Geometry& geometry);
 
-Result<DiskSurface> unpackMsa(ByteSpan file, const Geometry& geometry);
+Result<Surface> unpackMsa(ByteSpan file, const Geometry& geometry);
 Bytes packMsa(ByteSpan sectors, const Geometry& geometry);
 
 } // namespace korvo

@@ -29,7 +29,7 @@ bool skipPastSync(ByteSpan& rest) {
 
 } // namespace
 
-Geometry geometryOf(const DiskSurface& surface) {
+Geometry geometryOf(const Surface& surface) {
     std::size_t longest = 0;
     for (const Cylinder& cylinder : surface.cylinders)
         for (const Track& track : cylinder)
@@ -37,8 +37,8 @@ Geometry geometryOf(const DiskSurface& surface) {
     return {surface.sides, static_cast<i32>(surface.cylinders.size()), static_cast<i32>(longest)};
 }
 
-DiskSurface splitSectors(ByteSpan sectors, const Geometry& geometry) {
-    DiskSurface surface{geometry.sides, std::vector<Cylinder>(geometry.tracks)};
+Surface splitSectors(ByteSpan sectors, const Geometry& geometry) {
+    Surface surface{geometry.sides, std::vector<Cylinder>(geometry.tracks)};
     ByteReader in(sectors);
     for (i32 track = 0; track < geometry.tracks; ++track) {
         for (i32 side = 0; side < geometry.sides; ++side) {
@@ -50,7 +50,7 @@ DiskSurface splitSectors(ByteSpan sectors, const Geometry& geometry) {
     return surface;
 }
 
-Bytes joinSectors(const DiskSurface& surface, i32 sectorsPerTrack) {
+Bytes joinSectors(const Surface& surface, i32 sectorsPerTrack) {
     Bytes sectors;
     for (const Cylinder& cylinder : surface.cylinders) {
         for (const Track& track : std::span(cylinder).first(surface.sides)) {

@@ -44,18 +44,18 @@ struct Sector {
 using Track = std::vector<Sector>;
 using Cylinder = std::array<Track, MAX_SIDES>;
 
-struct DiskSurface {
+struct Surface {
     i32 sides = 0;
     std::vector<Cylinder> cylinders;
 };
 
 /// The smallest geometry that has room for every track.
-Geometry geometryOf(const DiskSurface& surface);
+Geometry geometryOf(const Surface& surface);
 
 /// These two convert from and to plain sectors in the order of track, side and sector number. Sectors
 /// that the source lacks become zeros.
-DiskSurface splitSectors(ByteSpan sectors, const Geometry& geometry);
-Bytes joinSectors(const DiskSurface& surface, i32 sectorsPerTrack);
+Surface splitSectors(ByteSpan sectors, const Geometry& geometry);
+Bytes joinSectors(const Surface& surface, i32 sectorsPerTrack);
 
 /// What a track holds once the controller has written `source` over `old`: the sectors from 1 to the
 /// highest that has an ID field. One without a data field keeps its old bytes.
