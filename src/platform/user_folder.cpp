@@ -17,6 +17,11 @@ Path environmentPath(const char* variable) {
 
 } // namespace
 
+Path userHomeFolder() {
+    const Path home = environmentPath("HOME");
+    return home.is_absolute() ? (home / "").lexically_normal().parent_path() : "/";
+}
+
 Path userConfigFolder() {
     Path base = environmentPath("XDG_CONFIG_HOME");
     if (!base.is_absolute())

@@ -6,6 +6,9 @@
 
 namespace korvo {
 
+/// Without a final "/". The root stands in for a home that is not known.
+Path userHomeFolder();
+
 /// Where Korvo keeps what belongs to the user rather than to a working directory: "korvo" in the XDG
 /// configuration folder. Created when it is missing.
 Path userConfigFolder();

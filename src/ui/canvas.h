@@ -41,6 +41,8 @@ struct Box {
     constexpr Box inset(float across, float down) const {
         return part(across, down, width - 2 * across, height - 2 * down);
     }
+    /// 0 for the left, 1 for the right.
+    constexpr Box half(int which) const { return part(which ? whole(width / 2) : 0, 0, width / 2, height); }
     constexpr Box indented(float across) const { return part(across, 0, width - across, height); }
 
     /// What Dear ImGui knows the control in this box by.
@@ -66,6 +68,7 @@ inline constexpr Colour TEXT_COLOUR = rgb(200, 200, 255);
 inline constexpr Colour MUTED_COLOUR = rgb(138, 140, 192);
 inline constexpr Colour DISABLED_COLOUR = rgb(82, 82, 106);
 inline constexpr Colour ACCENT_COLOUR = rgb(104, 134, 255);
+inline constexpr Colour WARNING_COLOUR = rgb(255, 196, 64);
 inline constexpr Colour SELECTION_COLOUR = rgb(50, 50, 127);
 inline constexpr Colour EDGE_COLOUR = rgb(58, 60, 104);
 inline constexpr Colour CONTROL_COLOUR = rgb(28, 29, 60);

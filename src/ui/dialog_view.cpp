@@ -1,6 +1,5 @@
 #include "ui/captions.h"
 #include "ui/dialogs.h"
-#include "ui/pictures.h"
 #include "ui/widgets.h"
 
 #include <algorithm>

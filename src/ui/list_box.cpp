@@ -50,16 +50,17 @@ void followSelection(const ListBox& list, float height) {
 }
 
 std::optional<ListChoice> chooseByKey(const ListBox& list, float height) {
+    const auto rows = static_cast<int>(list.rows);
     const auto page = static_cast<int>(height / ROW_HEIGHT);
     const std::initializer_list<std::pair<ImGuiKey, int>> steps = {
-        {ImGuiKey_UpArrow, -1},    {ImGuiKey_DownArrow, 1},     {ImGuiKey_PageUp, -page},
-        {ImGuiKey_PageDown, page}, {ImGuiKey_Home, -list.rows}, {ImGuiKey_End, list.rows}};
+        {ImGuiKey_UpArrow, -1},    {ImGuiKey_DownArrow, 1}, {ImGuiKey_PageUp, -page},
+        {ImGuiKey_PageDown, page}, {ImGuiKey_Home, -rows},  {ImGuiKey_End, rows}};
     for (const auto& [key, step] : steps) {
         const bool isFieldsKey =
             ImGui::GetIO().WantTextInput && (key == ImGuiKey_Home || key == ImGuiKey_End);
-        if (!list.hasKeyboard || list.rows == 0 || isFieldsKey || !keyPressed(key))
+        if (!list.hasKeyboard || rows == 0 || isFieldsKey || !keyPressed(key))
             continue;
-        if (const int row = std::clamp(list.selected + step, 0, list.rows - 1); row != list.selected)
+        if (const int row = std::clamp(list.selected + step, 0, rows - 1); row != list.selected)
             return ListChoice{row};
     }
     return {};
@@ -67,8 +68,7 @@ std::optional<ListChoice> chooseByKey(const ListBox& list, float height) {
 
 /// True when the row is clicked.
 bool drawRow(const ListBox& list, int row, Box box, const DrawCell& drawCell) {
-    const bool over = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
-                      ImGui::IsMouseHoveringRect(box.topLeft(), box.bottomRight());
+    const bool over = mouseIsOver(box);
     const bool selected = row == list.selected;
     if (selected || over)
         fillBox(box, selected ? SELECTION_COLOUR : CONTROL_COLOUR);
@@ -81,12 +81,12 @@ std::optional<ListChoice> drawRows(const ListBox& list, Box room, const DrawCell
     std::optional<ListChoice> choice;
     const float scroll = ImGui::GetScrollY();
     const float width = ImGui::GetContentRegionAvail().x;
-    for (auto row = static_cast<int>(scroll / ROW_HEIGHT); row < list.rows; ++row) {
+    for (auto row = static_cast<int>(scroll / ROW_HEIGHT); std::cmp_less(row, list.rows); ++row) {
         const Box box = room.part(0, static_cast<float>(row) * ROW_HEIGHT - scroll, width, ROW_HEIGHT);
         if (box.y >= room.bottom())
             break;
         if (drawRow(list, row, box, drawCell))
-            choice = {row, ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)};
+            choice = {row, ImGui::GetMouseClickedCount(ImGuiMouseButton_Left)};
     }
     return choice;
 }

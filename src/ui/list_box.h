@@ -15,7 +15,7 @@ struct Column {
 
 struct ListBox {
     Box box;
-    int rows = 0;
+    std::size_t rows = 0;
     int selected = -1; ///< Is scrolled into sight when it changes.
     std::span<const Column> columns{};
     /// Names what is listed. When it changes, the list starts from the top.
@@ -28,7 +28,7 @@ struct ListBox {
 
 struct ListChoice {
     int row = 0;
-    bool doubleClick = false;
+    int clicks = 0; ///< 2 for a double click, 0 for a key.
 };
 
 using DrawCell = std::function<void(int row, int column, Box cell, Colour text)>;

@@ -6,9 +6,13 @@
 #include "host/input.h"
 #include "machine/control.h"
 #include "machine/tos.h"
+#include "ui/capture_page.h"
 #include "ui/debugger_view.h"
 #include "ui/dialogs.h"
+#include "ui/disk_page.h"
+#include "ui/file_browser.h"
 #include "ui/menu_bar.h"
+#include "ui/options_page.h"
 
 namespace korvo {
 namespace {
@@ -22,6 +26,9 @@ struct Page {
 
 constexpr Page pages[] = {
     {MenuPage::Debugger, dbgPageOpen, dbgPageDraw},
+    {MenuPage::Disk, diskPageOpen, diskPageDraw},
+    {MenuPage::Options, optionsPageOpen, optionsPageDraw},
+    {MenuPage::Capture, capturePageOpen, capturePageDraw},
 };
 
 void callCurrentPage(void (*Page::*function)()) {
@@ -97,9 +104,12 @@ void menuDraw() {
     platform.gui->beginFrame();
     // A box that opens during this frame waits for the next, or the key that opened it would answer it.
     const bool asking = !dialogs.empty();
-    drawBarAndPage(!asking);
+    const bool browsing = fileBrowser.open;
+    drawBarAndPage(!asking && !browsing);
     if (asking)
         dialogDraw();
+    else if (browsing)
+        browserDraw();
     platform.gui->endFrame();
 }
 

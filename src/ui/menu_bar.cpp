@@ -1,7 +1,6 @@
 #include "ui/menu_bar.h"
 
 #include "ui/menu.h"
-#include "ui/pictures.h"
 #include "ui/widgets.h"
 
 namespace korvo {

@@ -178,7 +178,7 @@ void drawIcon(Icon icon, Box box, Colour colour) {
 void drawMessageSign(MessageKind kind, Box box) {
     const Pen pen(box, ICON_GRID, WHITE);
     if (kind == MessageKind::Warning) {
-        pen.with(rgb(255, 196, 64)).shape({{8, 0.5f}, {16, 15}, {0, 15}});
+        pen.with(WARNING_COLOUR).shape({{8, 0.5f}, {16, 15}, {0, 15}});
         pen.with(BLACK).line({{8, 5.5f}, {8, 10.5f}}, 1.6f);
         pen.with(BLACK).disc({8, 12.6f}, 1);
     } else if (kind == MessageKind::Error) {

@@ -1,7 +1,6 @@
 #include "ui/widgets.h"
 
 #include "ui/captions.h"
-#include "ui/pictures.h"
 
 #include <imgui_stdlib.h>
 
@@ -16,6 +15,7 @@ constexpr float ROUNDING = 3;
 constexpr float MARK_SIZE = 12;
 constexpr float ARROW_WIDTH = 16;
 constexpr float TEXT_MARGIN = 6;
+constexpr float HEADING_HEIGHT = 24;
 constexpr float TOOLTIP_WIDTH = 600;
 
 Colour textColour(const Pointer& pointer, bool enabled) {
@@ -31,14 +31,6 @@ ImVec2 textCorner(Box box, std::string_view text, const TextStyle& style) {
     const float spare = box.width - size.x;
     const float indent = style.align == Align::Left ? 0 : style.align == Align::Right ? spare : spare / 2;
     return {box.x + std::round(indent), box.y + std::floor((box.height - size.y) / 2)};
-}
-
-void showTooltip(const std::string& text) {
-    ImGui::BeginTooltip();
-    ImGui::PushTextWrapPos(TOOLTIP_WIDTH);
-    ImGui::TextUnformatted(text.c_str());
-    ImGui::PopTextWrapPos();
-    ImGui::EndTooltip();
 }
 
 /// With Alt or without, except that a text field keeps what is typed into it.
@@ -110,6 +102,11 @@ std::optional<int> pickLine(std::span<const std::string> lines, int chosen) {
 
 } // namespace
 
+bool mouseIsOver(Box box) {
+    return ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem) &&
+           ImGui::IsMouseHoveringRect(box.topLeft(), box.bottomRight());
+}
+
 Pointer sense(Box box, bool enabled) {
     if (!enabled)
         return {};
@@ -123,9 +120,30 @@ void label(Box box, std::string_view text, TextStyle style) {
     const std::string shown =
         shortened(whole, [&](std::string_view part) { return textSize(part, style.font).x <= box.width; });
     drawText(textCorner(box, shown, style), shown, style.colour, style.font);
-    if (shown != whole && ImGui::IsWindowHovered() &&
-        ImGui::IsMouseHoveringRect(box.topLeft(), box.bottomRight()))
-        showTooltip(whole);
+    if (shown != whole)
+        tooltip(box, whole);
+}
+
+void iconLabel(Box box, Icon icon, std::string_view text, Colour colour, Font font) {
+    const float size = box.height < HEADING_HEIGHT ? 16 : 20;
+    drawIcon(icon, box.part(0, 0, size, box.height).centred(size, size), ACCENT_COLOUR);
+    label(box.indented(size + 5), text, {colour, Align::Left, font});
+}
+
+Box heading(Box box, Icon icon, std::string_view title) {
+    iconLabel(box.part(0, 0, box.width, HEADING_HEIGHT), icon, title, TEXT_COLOUR, Font::Bold);
+    fillBox(box.part(0, HEADING_HEIGHT + 1, box.width, 1), EDGE_COLOUR);
+    return box.part(0, HEADING_HEIGHT + 7, box.width, 0);
+}
+
+void tooltip(Box box, const std::string& text) {
+    if (!mouseIsOver(box))
+        return;
+    ImGui::BeginTooltip();
+    ImGui::PushTextWrapPos(TOOLTIP_WIDTH);
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::EndTooltip();
 }
 
 bool button(Box box, std::string_view caption, bool enabled) {
@@ -142,6 +160,12 @@ bool checkBox(Box box, std::string_view text, bool ticked, bool enabled) {
 
 bool radioButton(Box box, std::string_view text, bool chosen, bool enabled) {
     return choice(box, text, chosen, enabled, Icon::Dot);
+}
+
+std::optional<bool> eitherOr(Box row, const char* first, const char* second, bool secondIsChosen) {
+    const bool firstClicked = radioButton(row.half(0), first, !secondIsChosen);
+    const bool secondClicked = radioButton(row.half(1), second, secondIsChosen);
+    return firstClicked || secondClicked ? std::optional(secondClicked) : std::nullopt;
 }
 
 std::optional<int> dropDown(Box box, std::span<const std::string> lines, int chosen, bool enabled) {

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "ui/canvas.h"
+#include "ui/pictures.h"
 
 namespace korvo {
 
@@ -13,12 +13,34 @@ struct Pointer {
     bool clicked = false;
 };
 
+/// Hands out the rows of a box, from the top down.
+class Rows {
+public:
+    Rows(Box box, float height) : next_(box.part(0, 0, box.width, height)) {}
+
+    Box next() {
+        skip(next_.height);
+        return next_.part(0, -next_.height, next_.width, next_.height);
+    }
+    void skip(float height) { next_.y += height; }
+
+private:
+    Box next_;
+};
+
+bool mouseIsOver(Box box);
 /// Makes a box of the canvas feel the mouse.
 Pointer sense(Box box, bool enabled = true);
 
 /// One line, in the middle of the box's height. A text that is too long loses its middle, and shows whole
 /// under the mouse.
 void label(Box box, std::string_view text, TextStyle style = {});
+void iconLabel(Box box, Icon icon, std::string_view text, Colour colour = TEXT_COLOUR,
+               Font font = Font::Normal);
+/// The title of a group of controls, with a rule under it. Returns the room below.
+Box heading(Box box, Icon icon, std::string_view title);
+/// Shows while the mouse is over the box.
+void tooltip(Box box, const std::string& text);
 
 /// "&" in the caption marks the key that presses the button, and "&&" is one ampersand.
 bool button(Box box, std::string_view caption, bool enabled = true);
@@ -28,6 +50,14 @@ bool defaultButton(Box box, std::string_view caption);
 /// These two return true when they are clicked, whatever they showed.
 bool checkBox(Box box, std::string_view text, bool ticked, bool enabled = true);
 bool radioButton(Box box, std::string_view text, bool chosen, bool enabled = true);
+/// Two radio buttons side by side. Returns the one that was clicked, true for the second.
+std::optional<bool> eitherOr(Box row, const char* first, const char* second, bool secondIsChosen);
+
+/// A check box that does nothing but change a flag.
+void settingBox(Box box, std::string_view text, auto& flag, bool enabled = true) {
+    if (checkBox(box, text, flag, enabled))
+        flag = !flag;
+}
 
 /// The line that the user picked.
 std::optional<int> dropDown(Box box, std::span<const std::string> lines, int chosen, bool enabled = true);

@@ -1,0 +1,123 @@
+#include "ui/disk_page.h"
+
+#include "base/settings.h"
+#include "base/text.h"
+#include "disk/disk_image.h"
+#include "machine/control.h"
+#include "ui/captions.h"
+#include "ui/dialogs.h"
+#include "ui/menu.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace korvo {
+namespace {
+
+constexpr std::array imageEndings = {".msa", ".st", ".dim", ".fdi"};
+/// In the order of DiskFormat.
+constexpr std::array formatNames = {"Standard ST Disk Image.", "MSA Disk Image.", "FCopy Disk Image.",
+                                    "FDI Image"};
+
+bool isImageName(const std::string& name) {
+    return std::ranges::any_of(imageEndings,
+                               [&](const char* ending) { return endsWithNoCase(name, ending); });
+}
+
+std::vector<std::string> imagesIn(const TreeItem& item) {
+    std::vector<std::string> names =
+        item.isArchive ? zipEntryNames(Path(item.path).parent_path()) : readFolder(item.path).files;
+    std::erase_if(names, std::not_fn(isImageName));
+    sortNames(names);
+    return names;
+}
+
+DiskInformation describe(const std::string& filename, const DiskImageInfo& info) {
+    return {.filename = filename,
+            .fileSize = std::to_string(info.fileSize / 1024) + "KB",
+            .fileFormat = formatNames[static_cast<int>(info.format)],
+            .tracks = std::to_string(info.geometry.tracks),
+            .sectors = std::to_string(info.geometry.sectorsPerTrack),
+            .sides = std::to_string(info.geometry.sides),
+            .compression = formatText("%.02f%%", info.fillPercent),
+            .writeFlush = info.writable ? "Supported" : "Not supported"};
+}
+
+/// Empties the drive and goes on, but only with the user's leave if that costs changes to the disk.
+void ejectThen(const std::function<void()>& next) {
+    const auto goOn = [next] {
+        diskImageDiscard(driveA);
+        settings.DriveA.clear();
+        next();
+    };
+    if (const Status ejected = diskImageRelease(driveA); !ejected)
+        askToDiscard("Disk not saved...",
+                     formatText("The changes to %s could not be written back.\n%s\n\n"
+                                "Keep the disk in drive A, or discard the changes?",
+                                fileNameOf(driveA.path).c_str(), ejected.reason().c_str()),
+                     goOn);
+    else
+        goOn();
+}
+
+void resetAndRun() {
+    if (!menuCanRun())
+        return;
+    resetMachine(true);
+    menuRun();
+}
+
+void insertIntoEmptyDrive(const std::string& path) {
+    if (const Status inserted = insertDisk(driveA, path); !inserted) {
+        showMessage(
+            MessageKind::Error, "Can't insert...",
+            formatText("Unable to insert %s.\n%s", fileNameOf(path).c_str(), inserted.reason().c_str()));
+        return;
+    }
+    settings.DriveA = path;
+    if (settings.AutoAskReset)
+        askQuestion(path, "Do you want to RESET and run the ST ?", resetAndRun);
+}
+
+} // namespace
+
+void diskPageOpen() {
+    diskPage = {};
+    diskPage.tree = treeOpen(settings.Directory);
+    if (diskPage.tree.selected >= 0)
+        diskPageSelectFolder(diskPage.tree.selected);
+}
+
+void diskPageSelectFolder(int item) {
+    diskPage.tree.selected = item;
+    settings.Directory = diskPage.tree.items[item].path;
+    diskPage.images = imagesIn(diskPage.tree.items[item]);
+    diskPage.selectedImage = -1;
+}
+
+void diskPageClickImage(int image) {
+    const std::string& name = diskPage.images[image];
+    const std::string path = settings.Directory + name;
+    diskPage.selectedImage = image;
+    if (std::exchange(diskPage.diskSelectedPath, path) != path)
+        diskPage.information = {.filename = name};
+    if (driveA.loaded && driveA.path == path)
+        return;
+
+    const Result<DiskImageInfo> info = probeDiskImage(path);
+    diskPage.information = info ? describe(name, *info)
+                                : DiskInformation{.filename = name, .fileFormat = "Unknown image format."};
+    if (info && settings.AutoInsertDiskA)
+        diskPageInsertSelected();
+}
+
+void diskPageInsertSelected() {
+    if (!diskPage.diskSelectedPath.empty())
+        ejectThen([] { insertIntoEmptyDrive(diskPage.diskSelectedPath); });
+}
+
+void diskPageEject() {
+    ejectThen([] {});
+}
+
+} // namespace korvo
