@@ -18,6 +18,7 @@
 #include "machine/tos.h"
 
 #include <algorithm>
+#include <map>
 
 namespace korvo {
 namespace {
@@ -28,7 +29,7 @@ struct SnapshotChunk {
     ChunkSaveFn save;
 };
 
-/// In the order in which they are saved.
+/// In the order in which they are saved and applied.
 const std::array<SnapshotChunk, 12> snapshotRegistry = {{
     {"MAIN", mainLoadChunk, mainSaveChunk},
     {"SHOT", screenshotLoadChunk, screenshotSaveChunk},
@@ -69,41 +70,43 @@ Result<Bytes> readSnapshotFile(const Path& path) {
     return file;
 }
 
+/// The registry's size for an unknown tag.
+std::size_t chunkNumber(std::string_view tag) {
+    return std::ranges::find(snapshotRegistry, tag, &SnapshotChunk::tag) - snapshotRegistry.begin();
+}
+
 Result<ChunkApply> checkRecord(const Record& record, const Path& path) {
-    const auto chunk = std::ranges::find(snapshotRegistry, record.tag, &SnapshotChunk::tag);
-    if (chunk == snapshotRegistry.end())
+    const std::size_t number = chunkNumber(record.tag);
+    if (number == snapshotRegistry.size())
         return damaged(path);
     ByteReader in(record.data);
-    Result<ChunkApply> step = chunk->load(in);
+    Result<ChunkApply> step = snapshotRegistry[number].load(in);
     if (step && !(in.ok() && in.atEnd()))
         return damaged(path);
     return step;
 }
 
-struct CheckedSnapshot {
-    std::vector<ChunkApply> steps;
-    bool ejectsDisk = false;
+/// By chunk number. Whatever the file's order, the model must be set before the chips are loaded.
+using Steps = std::multimap<std::size_t, ChunkApply>;
 
-    void operator()() const {
-        for (const ChunkApply& step : steps)
-            step();
-        resumeAfterSnapshot();
-    }
-};
-
-Result<CheckedSnapshot> checkRecords(ByteSpan file, const Path& path) {
-    CheckedSnapshot snapshot;
+Result<Steps> checkRecords(ByteSpan file, const Path& path) {
+    Steps steps;
     for (ByteReader in(file); !in.atEnd();) {
         const Record record = readRecord(in);
-        if (!in.ok() || snapshot.steps.size() == MAX_RECORDS)
+        if (!in.ok() || steps.size() == MAX_RECORDS)
             return damaged(path);
         Result<ChunkApply> step = checkRecord(record, path);
         if (!step)
             return step.failure();
-        snapshot.steps.push_back(std::move(*step));
-        snapshot.ejectsDisk |= record.tag == "MAIN";
+        steps.emplace(chunkNumber(record.tag), std::move(*step));
     }
-    return snapshot;
+    return steps;
+}
+
+void applySteps(const Steps& steps) {
+    for (const auto& [number, step] : steps)
+        step();
+    resumeAfterSnapshot();
 }
 
 Result<ChunkApply> checkThumbnail(const Path& path) {
@@ -151,12 +154,13 @@ Result<ChunkApply> snapshotCheck(const Path& path) {
     const Result<Bytes> file = readSnapshotFile(path);
     if (!file)
         return file.failure();
-    Result<CheckedSnapshot> snapshot = checkRecords(*file, path);
-    if (!snapshot)
-        return snapshot.failure();
-    if (const Status saved = snapshot->ejectsDisk ? saveDiskImage(driveA) : Status(); !saved)
+    Result<Steps> steps = checkRecords(*file, path);
+    if (!steps)
+        return steps.failure();
+    const bool ejectsDisk = steps->contains(chunkNumber("MAIN"));
+    if (const Status saved = ejectsDisk ? saveDiskImage(driveA) : Status(); !saved)
         return Failure{"The changes to the disk in drive A would be lost. " + saved.reason()};
-    return ChunkApply(std::move(*snapshot));
+    return ChunkApply([all = std::move(*steps)] { applySteps(all); });
 }
 
 Status snapshotLoad(const Path& path) {

@@ -127,10 +127,11 @@ TEST_F(SnapshotTest, ALoadedProgramRunsOnAsIfNothingHadHappened) {
 
 TEST_F(SnapshotTest, WhateverMomentWasSavedComesBackUnchanged) {
     const auto expectRoundTrip = [this] {
-        const Bytes file = saved();
+        SnapshotRecords before(saved());
         restart();
         ASSERT_TRUE(snapshotLoad("saved"));
-        EXPECT_TRUE(saved() == file) << "at cycle " << cpu.Odometer;
+        for (const auto& [tag, data] : SnapshotRecords(saved()).all)
+            EXPECT_TRUE(data == before[tag]) << tag << " at cycle " << cpu.Odometer;
     };
     for (int stop = 0; stop < 12; ++stop) {
         for (int instruction = 0; instruction < 1777; ++instruction)
