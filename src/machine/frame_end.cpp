@@ -83,7 +83,6 @@ void endFrame() {
 }
 
 void resumeAfterSnapshot() {
-    soundStartFrame();
     videoRestartFrame();
     moveScreenWindow(video.screenWindow);
     cpuDropPrefetch();
