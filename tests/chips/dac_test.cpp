@@ -15,9 +15,9 @@ enum : u8 { CONTROL = 0x01, START = 0x03, COUNTER = 0x09, END = 0x0F, MODE = 0x2
 constexpr u8 ONCE = 1, LOOP = 3, MONO = 0x80;
 constexpr u32 SAMPLE = 0x1'2340;
 
-void writeAddress(u8 reg, u32 address, Cycles stamp = 0) {
+void writeAddress(u8 reg, u32 address) {
     for (int index = 0; index < 3; ++index)
-        page.writeByte(lowByte(reg + 2 * index), byteOf(address, 2 - index), stamp);
+        page.writeByte(lowByte(reg + 2 * index), byteOf(address, 2 - index));
 }
 
 u32 counter(Cycles stamp) {
@@ -25,12 +25,12 @@ u32 counter(Cycles stamp) {
                     makeWord(page.readByte(COUNTER + 2, stamp), page.readByte(COUNTER + 4, stamp)));
 }
 
-void play(const Bytes& sample, u8 mode, u8 control, Cycles stamp = 0) {
+void play(const Bytes& sample, u8 mode, u8 control) {
     copyToRam(SAMPLE, sample);
-    writeAddress(START, SAMPLE, stamp);
-    writeAddress(END, SAMPLE + static_cast<u32>(sample.size()), stamp);
-    page.writeByte(MODE, mode, stamp);
-    page.writeByte(CONTROL, control, stamp);
+    writeAddress(START, SAMPLE);
+    writeAddress(END, SAMPLE + static_cast<u32>(sample.size()));
+    page.writeByte(MODE, mode);
+    page.writeByte(CONTROL, control);
 }
 
 Bytes squareWave(std::size_t length) {
@@ -42,8 +42,11 @@ Bytes squareWave(std::size_t length) {
 using DacTest = SoundFixture;
 
 TEST_F(DacTest, ALoopHasThePitchOfItsRate) {
-    for (const auto& [mode, samplesPerFrame, bytesPerSample] :
-         {std::tuple{MONO | 0, 130, 1}, {MONO | 1, 250, 1}, {MONO | 2, 500, 1}, {MONO | 3, 1001, 1}, {2, 500, 2}}) {
+    for (const auto& [mode, samplesPerFrame, bytesPerSample] : {std::tuple{MONO | 0, 130, 1},
+                                                                {MONO | 1, 250, 1},
+                                                                {MONO | 2, 500, 1},
+                                                                {MONO | 3, 1001, 1},
+                                                                {2, 500, 2}}) {
         play(squareWave(40), lowByte(mode), LOOP);
         const double expected = 50.0 * samplesPerFrame * bytesPerSample / 40;
         EXPECT_NEAR(measureFrequency(listen(50)), expected, expected * 0.001) << "mode " << mode;
@@ -51,10 +54,12 @@ TEST_F(DacTest, ALoopHasThePitchOfItsRate) {
 }
 
 TEST_F(DacTest, ASampleIsHeardOnceFromTheCycleThatStartsIt) {
-    play(Bytes(100, 0x10), MONO | 2, ONCE, 64'000);
+    play(Bytes(100, 0x10), MONO | 2, 0);
+    page.writeByte(CONTROL, ONCE, 64'000);
     const std::vector<i16> heard = listen(2);
-    EXPECT_NEAR(std::ranges::find(heard, 0x800) - heard.begin(), 352, 2);
-    EXPECT_NEAR(std::ranges::count(heard, 0x800), 176, 2);
+    // The samples 199 to 298 of the first frame's 500.
+    EXPECT_EQ(std::ranges::find(heard, 0x800) - heard.begin(), 352);
+    EXPECT_EQ(std::ranges::count(heard, 0x800), 176);
     EXPECT_EQ(page.readByte(CONTROL), 0);
 }
 
@@ -75,7 +80,8 @@ TEST_F(DacTest, TheCounterAndTheControlReadAsTheyAreAtThatCycle) {
 }
 
 TEST_F(DacTest, AWriteAfterTheFramesEndTakesEffectInTheNext) {
-    play(Bytes(2, 0x10), MONO, LOOP, 25'000'000);
+    play(Bytes(2, 0x10), MONO, 0);
+    page.writeByte(CONTROL, LOOP, 25'000'000);
     EXPECT_THAT(listen(), Each(0));
     EXPECT_THAT(listen(), Each(0x800));
     soundReset();

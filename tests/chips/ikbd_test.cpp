@@ -123,7 +123,8 @@ TEST_F(IkbdTest, TheAbsolutePositionStaysWithinItsLimitsAndTellsOfClicksOnce) {
               Bytes({0xF7, 0, 0x03, 0xE8, 0x01, 0x02}));
     input.button(MouseButton::Left, true);
     afterMove(-1, 1000);
-    EXPECT_EQ(replyTo({0x0D, 0x0D}), Bytes({0xF7, 4, 0x02, 0x7E, 0x01, 0x8F, 0xF7, 0, 0x02, 0x7E, 0x01, 0x8F}));
+    EXPECT_EQ(replyTo({0x0D, 0x0D}),
+              Bytes({0xF7, 4, 0x02, 0x7E, 0x01, 0x8F, 0xF7, 0, 0x02, 0x7E, 0x01, 0x8F}));
     input.button(MouseButton::Left, false);
     input.button(MouseButton::Right, true);
     afterMove(-1000, -1);

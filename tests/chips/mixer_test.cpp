@@ -1,5 +1,6 @@
 #include "chips/sound/dac.h"
 #include "chips/sound/drive_synth.h"
+#include "chips/sound/scope.h"
 #include "chips/sound/ym_registers.h"
 #include "sound_fixture.h"
 
@@ -68,6 +69,29 @@ TEST_F(MixerTest, DriveNoisesRunOnIntoTheMotorUntilItStops) {
 
     driveNoiseMotorOff();
     EXPECT_EQ(listen(16), joined({driveNoisePcm(DriveNoise::SpinDown), std::vector<i16>(930)}));
+}
+
+TEST_F(MixerTest, TheScopeJoinsTheSamplesOfTheLastMix) {
+    std::vector<u16> pixels(FRAME_WIDTH * FRAME_LINES);
+    const HostFrame frame{pixels.data(), FRAME_WIDTH / 2};
+    listen(1, 7);
+    drawSoundScope(frame);
+    EXPECT_THAT(pixels, Each(0));
+
+    listen();
+    std::ranges::fill(mixer.soundOutBuffer, 0x0A00);
+    mixer.soundOutBuffer[0] = 0x7F00;
+    mixer.soundOutBuffer[2] = -0x8000;
+    drawSoundScope(frame);
+    for (const auto& [x, y, colour] : {std::tuple{1, 21, 0},
+                                       {1, 22, 0xFFFF},
+                                       {0, 149, 0xFFFF},
+                                       {1, 277, 0xFFFF},
+                                       {1, 278, 0},
+                                       {2, 138, 0},
+                                       {799, 139, 0xFFFF},
+                                       {799, 149, 0xFF00}})
+        EXPECT_EQ(frame.line(y)[x], colour) << x << ", " << y;
 }
 
 TEST(DriveSynthTest, TheMotorIsQuietAndStartsLoopsAndStopsWithoutAClick) {

@@ -72,9 +72,10 @@ TEST_F(YmTest, AToneHasThePitchOfItsPeriodOnEveryChannelAndAtBothFrameRates) {
 }
 
 TEST_F(YmTest, TheSixteenEnvelopeShapes) {
-    constexpr std::string_view shapes[16] = {
-        R"(\_____)", R"(\_____)", R"(\_____)", R"(\_____)", R"(/_____)", R"(/_____)", R"(/_____)", R"(/_____)",
-        R"(\\\\\\)", R"(\_____)", R"(\/\/\/)", R"(\^^^^^)", R"(//////)", R"(/^^^^^)", R"(/\/\/\)", R"(/_____)"};
+    constexpr std::string_view shapes[16] = {R"(\_____)", R"(\_____)", R"(\_____)", R"(\_____)",
+                                             R"(/_____)", R"(/_____)", R"(/_____)", R"(/_____)",
+                                             R"(\\\\\\)", R"(\_____)", R"(\/\/\/)", R"(\^^^^^)",
+                                             R"(//////)", R"(/^^^^^)", R"(/\/\/\)", R"(/_____)"};
     constexpr int PERIOD = 20;
     constexpr double SAMPLES_PER_STEP = 16.0 * PERIOD * SAMPLE_RATE / 2'005'312;
     write(YM_VOLUME_B, 0x10);

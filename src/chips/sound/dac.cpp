@@ -73,9 +73,9 @@ i32 fetchSample() {
 
 void produceSamples(i32 count) {
     const i32 end = std::min(dac.sampleCount + count, MAX_DAC_SAMPLES);
-    while (dac.sampleCount < end && isPlaying())
-        dac.dacSamples[dac.sampleCount++] = fetchSample();
-    std::fill_n(dac.dacSamples.begin() + dac.sampleCount, end - dac.sampleCount, 0);
+    dac.silent = dac.silent && !isPlaying();
+    for (i32 index = dac.sampleCount; index < end && isPlaying(); ++index)
+        dac.dacSamples[index] = fetchSample();
     dac.sampleCount = end;
     dacPublishCounter();
 }
@@ -238,6 +238,9 @@ void dacReset() {
 }
 
 void dacStartFrame() {
+    if (!dac.silent)
+        dac.dacSamples = {};
+    dac.silent = true;
     dac.sampleCount = 0;
     dac.cyclePosition = 0;
     dac.periodPosition = 0;
@@ -248,6 +251,8 @@ void dacEndFrame() {
 }
 
 void dacMixInto(std::span<i32> mix) {
+    if (dac.silent)
+        return;
     const std::size_t step = (static_cast<std::size_t>(dac.sampleCount) << 16) / mix.size();
     std::size_t position = 0;
     for (i32& sample : mix) {

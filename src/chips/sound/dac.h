@@ -39,6 +39,7 @@ struct DacState {
 
     std::array<i32, MAX_DAC_SAMPLES> dacSamples{};
     i32 sampleCount = 0;
+    bool silent = true; ///< Nothing has played in this frame, so the samples are all 0.
 };
 
 inline DacState dac;

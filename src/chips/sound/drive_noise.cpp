@@ -3,7 +3,6 @@
 #include "chips/sound/drive_synth.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace korvo {
 namespace {
@@ -23,7 +22,8 @@ std::size_t play(DriveNoise noise, std::span<i32> mix) {
     std::size_t& position = positionOf(noise);
     const std::span<const i16> rest = driveNoisePcm(noise).subspan(position);
     const std::size_t count = std::min(rest.size(), mix.size());
-    std::ranges::transform(mix, rest, mix.begin(), std::plus());
+    for (std::size_t i = 0; i < count; ++i)
+        mix[i] += rest[i];
     position += count;
     if (count == rest.size()) {
         position = 0;

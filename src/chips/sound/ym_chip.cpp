@@ -137,42 +137,61 @@ void ymResetState() {
     ymChip.resetPending = false;
 }
 
-// The generators. Each returns its output for this sample and moves on to the next.
+// The generators. They take turns over a block of samples, so that the compiler can vectorise the channels.
 
-i32 nextNoise() {
-    if (ymChip.noisePhase >= NOISE_CLOCK) {
-        const u32 feedback = (ymChip.noiseLfsr ^ ymChip.noiseLfsr >> 2) & 1;
-        ymChip.noiseLfsr = ymChip.noiseLfsr >> 1 | feedback << 16;
-        ymChip.noiseOutput ^= feedback ? 0 : YM_HIGH;
-        ymChip.noisePhase %= NOISE_CLOCK;
+constexpr std::size_t BLOCK_SAMPLES = 256;
+using Block = std::array<i32, BLOCK_SAMPLES>;
+
+void clockNoise() {
+    const u32 feedback = (ymChip.noiseLfsr ^ ymChip.noiseLfsr >> 2) & 1;
+    ymChip.noiseLfsr = ymChip.noiseLfsr >> 1 | feedback << 16;
+    ymChip.noiseOutput ^= feedback ? 0 : YM_HIGH;
+}
+
+void runNoise(std::span<i32> outputs) {
+    u32 phase = ymChip.noisePhase;
+    for (i32& output : outputs) {
+        if (phase >= NOISE_CLOCK) {
+            clockNoise();
+            phase %= NOISE_CLOCK;
+        }
+        output = ymChip.noiseOutput;
+        phase += ymChip.noiseStep;
     }
-    ymChip.noisePhase += ymChip.noiseStep;
-    return ymChip.noiseOutput;
+    ymChip.noisePhase = phase;
 }
 
-i32 nextEnvelopeVolume() {
-    const u32 step = (ymChip.envelopeLoop ? 2 * RAMP_STEPS : 0) + (ymChip.envelopePosition >> 27);
-    ymChip.envelopePosition += ymChip.envelopeStep;
-    if (ymChip.envelopePosition < ymChip.envelopeStep)
-        ymChip.envelopeLoop = true;
-    return envelopeTable[ymChip.registers[YM_ENVELOPE_SHAPE]][step];
+void runEnvelope(std::span<i32> volumes) {
+    const auto& shape = envelopeTable[ymChip.registers[YM_ENVELOPE_SHAPE]];
+    for (i32& volume : volumes) {
+        volume = shape[(ymChip.envelopeLoop ? 2 * RAMP_STEPS : 0) + (ymChip.envelopePosition >> 27)];
+        ymChip.envelopePosition += ymChip.envelopeStep;
+        if (ymChip.envelopePosition < ymChip.envelopeStep)
+            ymChip.envelopeLoop = true;
+    }
 }
 
-i32 nextOutput(YmChannel& channel, i32 noise, i32 envelopeVolume) {
-    const i32 tone = channel.tonePhase & TONE_HALF_WAVE ? YM_HIGH : 0;
-    channel.tonePhase += channel.toneStep;
-    const i32 volume = channel.followsEnvelope ? envelopeVolume : channel.fixedVolume;
-    return volume & (tone | channel.toneMask) & (noise | channel.noiseMask);
+void addChannel(YmChannel& channel, const Block& noise, const Block& envelope, std::span<i32> out) {
+    const YmChannel now = channel;
+    u32 phase = now.tonePhase;
+    for (std::size_t i = 0; i < out.size(); ++i, phase += now.toneStep) {
+        const i32 tone = phase & TONE_HALF_WAVE ? YM_HIGH : 0;
+        const i32 volume = now.followsEnvelope ? envelope[i] : now.fixedVolume;
+        out[i] += volume & (tone | now.toneMask) & (noise[i] | now.noiseMask);
+    }
+    channel.tonePhase = phase;
 }
 
 void generate(std::span<i32> out) {
-    for (i32& sample : out) {
-        const i32 noise = nextNoise();
-        const i32 envelopeVolume = nextEnvelopeVolume();
-        i32 sum = 0;
+    Block noise;
+    Block envelope;
+    while (!out.empty()) {
+        const std::size_t count = std::min(out.size(), BLOCK_SAMPLES);
+        runNoise(std::span(noise).first(count));
+        runEnvelope(std::span(envelope).first(count));
         for (YmChannel& channel : ymChip.channels)
-            sum += nextOutput(channel, noise, envelopeVolume);
-        sample = sum;
+            addChannel(channel, noise, envelope, out.first(count));
+        out = out.subspan(count);
     }
 }
 
@@ -188,8 +207,7 @@ i64 cyclesPerSample(std::size_t count) {
 }
 
 void removeDcOffset(std::span<i32> samples) {
-    const auto [minSample, maxSample] = std::ranges::minmax(samples);
-    const i32 middle = (minSample + maxSample) >> 1;
+    const i32 middle = (std::ranges::min(samples) + std::ranges::max(samples)) >> 1;
     for (i32& sample : samples)
         sample -= middle;
 }
@@ -204,6 +222,7 @@ void chunkFields(auto& stream, YmSoundRegisters& registers) {
 
 void ymRender(std::span<const YmWriteEvent> events, std::span<i32> out) {
     const i64 samplePeriod = cyclesPerSample(out.size());
+    std::ranges::fill(out, 0);
     i64 done = 0;
     for (const YmWriteEvent& event : events) {
         // A write later than the last sample is still applied: it may be the one that ends a note.
