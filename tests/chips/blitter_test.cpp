@@ -1,6 +1,7 @@
 #include "chips/blitter/blitter.h"
 
 #include "chips/st_memory.h"
+#include "support/chunks.h"
 #include "support/registers.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,14 @@ TEST_F(BlitterTest, TheLargestBlitIsCutShortAndStaysInRam) {
     EXPECT_EQ(ramWord(RAM_SPACE - 2), 0xFFFF);
     EXPECT_EQ(ramWord(0), 0);
     EXPECT_EQ(stMemory.romBase[0], 0);
+}
+
+TEST_F(BlitterTest, ASnapshotRestoresThePageButNeverABusyBlitter) {
+    Bytes chunk = {1, 0, 0, 0};
+    chunk.resize(4 + 256, 0xC1);
+    loadChunk(blitterLoadChunk, chunk);
+    chunk[4 + 0x3C] = 0x41;
+    EXPECT_EQ(saveChunk(blitterSaveChunk), chunk);
 }
 
 } // namespace

@@ -11,4 +11,4 @@ again:  move.b  #0x80,(BLITTER+0x3C).w          | 16 cycles, and the blit's
         bra.s   again                           | 12
 
 fault:  addq.l  #1,RESULTS+4
-        stop    #0x2700
+done:   bra.s   done

@@ -7,8 +7,10 @@
 
         move.l  #vbl,VBL_VECTOR
         move.l  #done,BUS_ERROR_VECTOR
-        stop    #0x2300
-        stop    #0x2300                         | by now the chip has carried out the machine's reset
+        moveq   #2,d7
+        move.w  #0x2300,sr
+wait:   tst.w   d7                              | until the YM2149 has carried out the machine's reset
+        bne.s   wait
 
         move.l  #0x00001C00,YM_SELECT           | a long selects a register and writes it
         move.l  #0x01000100,YM_SELECT
@@ -27,6 +29,7 @@ fill:   move.b  #0x40,(a0)+
         movep.w d0,DAC_END-DAC_START+2(a0)
         move.b  #0x82,DAC_MODE
         move.b  #3,DAC_CONTROL
-done:   stop    #0x2700
+done:   bra.s   done
 
-vbl:    rte
+vbl:    subq.w  #1,d7
+        rte

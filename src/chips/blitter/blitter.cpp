@@ -129,6 +129,7 @@ void blitterSaveChunk(ByteWriter& out) {
 ChunkApply blitterLoadChunk(ByteReader& in) {
     BlitterState loaded;
     chunkFields(in, loaded);
+    loaded.blitterRegisters[CONTROL] &= lowByte(~CONTROL_BUSY); // No blit outlasts its instruction.
     return [loaded] { blitter = loaded; };
 }
 
