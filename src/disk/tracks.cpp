@@ -22,8 +22,8 @@ void resizeTrack(Track& sectors, i32 track, i32 side, i32 count) {
 
 /// Moves on to the byte after the next sync pattern. False if there is none.
 bool skipPastSync(ByteSpan& rest) {
-    const auto sync = std::ranges::search(rest, syncBytes);
-    rest = {sync.end(), rest.end()};
+    const auto sync = std::search(rest.begin(), rest.end(), syncBytes.begin(), syncBytes.end());
+    rest = sync == rest.end() ? ByteSpan() : ByteSpan(sync + syncBytes.size(), rest.end());
     return !rest.empty();
 }
 
