@@ -22,7 +22,9 @@ namespace {
 constexpr const char* USAGE = "usage: korvo-bench --rom FILE --frames N [--disk FILE] [--ste] [--ram 0|1|2] "
                               "[--picture OUT.ppm] [--ram-dump OUT]";
 
-constexpr double FRAMES_PER_SECOND = 50;
+using Seconds = std::chrono::duration<double>;
+
+constexpr Seconds FRAME_TIME{1.0 / 50};
 
 struct Options {
     std::optional<std::string> rom;
@@ -83,15 +85,12 @@ Status startMachine(const Options& options) {
 }
 
 /// The headless clock lets the frame end's waits pass at once, so the time taken is all work.
-Status runFrames(i32 frames) {
+Result<Seconds> runFrames(i32 frames) {
     const auto start = std::chrono::steady_clock::now();
     for (i32 frame = 0; frame < frames; ++frame)
         if (Status ran = runFrame(); !ran)
-            return ran;
-    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
-    std::printf("%d frames in %.3f s: %.1f times real time\n", frames, taken.count(),
-                frames / FRAMES_PER_SECOND / taken.count());
-    return {};
+            return ran.failure();
+    return Seconds(std::chrono::steady_clock::now() - start);
 }
 
 /// Repeats a component's top bits below it, so that the brightest is 255.
@@ -122,10 +121,16 @@ Status bench(std::span<char*> arguments) {
     if (!options)
         return options.failure();
     HeadlessPlatform host;
-    Status status = startMachine(*options);
-    if (status)
-        status = runFrames(options->frames);
-    return status ? writeResults(*options) : status;
+    if (Status started = startMachine(*options); !started)
+        return started;
+    const Result<Seconds> taken = runFrames(options->frames);
+    if (!taken)
+        return taken.failure();
+    if (Status written = writeResults(*options); !written)
+        return written;
+    std::printf("%d frames in %.3f s: %.1f times real time\n", options->frames, taken->count(),
+                options->frames * FRAME_TIME / *taken);
+    return {};
 }
 
 } // namespace
