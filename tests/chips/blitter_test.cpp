@@ -74,8 +74,8 @@ TEST_F(BlitterTest, TheLargestBlitIsCutShortAndStaysInRam) {
 }
 
 TEST_F(BlitterTest, ASnapshotRestoresThePageButNeverABusyBlitter) {
-    Bytes chunk = {1, 0, 0, 0};
-    chunk.resize(4 + 256, 0xC1);
+    Bytes chunk = saveChunk(blitterSaveChunk);
+    std::fill(chunk.begin() + 4, chunk.end(), 0xC1);
     loadChunk(blitterLoadChunk, chunk);
     chunk[4 + 0x3C] = 0x41;
     EXPECT_EQ(saveChunk(blitterSaveChunk), chunk);
