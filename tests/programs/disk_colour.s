@@ -6,6 +6,7 @@
 
         .equ    BOOT_SECTOR,    0x2000
         .equ    SPACE_BAR,      0x39
+        .equ    YM_PORT_A,      14
 
         .macro  ym_write register,value
         move.l  #(\register)<<24+(\value)<<8,YM_SELECT

@@ -27,7 +27,8 @@ protected:
 
     static void click(const std::string& image) {
         ASSERT_THAT(diskPage.images, testing::Contains(image));
-        diskPageClickImage(static_cast<int>(std::ranges::find(diskPage.images, image) - diskPage.images.begin()));
+        diskPageClickImage(
+            static_cast<int>(std::ranges::find(diskPage.images, image) - diskPage.images.begin()));
     }
 
     /// The items from one to another, each with a dot for every level of depth.
@@ -107,7 +108,8 @@ TEST_F(DiskPageTest, ListsAndInsertsTheImagesOfAnArchive) {
         putFile(name, "");
     ASSERT_EQ(std::system("zip -qr games/all.zip games"), 0);
     openAt("games/all.zip/");
-    EXPECT_THAT(diskPage.images, ElementsAre("games/a.st", "games/b.st", "games/c.dim", "games/d.fdi", "games/Z.MSA"));
+    EXPECT_THAT(diskPage.images,
+                ElementsAre("games/a.st", "games/b.st", "games/c.dim", "games/d.fdi", "games/Z.MSA"));
 
     click("games/b.st");
     expectInDrive("all.zip/games/b.st");
@@ -120,14 +122,15 @@ TEST_F(DiskPageTest, AClickDescribesTheImageAndInsertsItOnlyIfThatIsWanted) {
     openAt("games/");
     diskPageInsertSelected();
     click("a.st");
-    EXPECT_EQ(diskPage.information,
-              (DiskInformation{"a.st", "720KB", "Standard ST Disk Image.", "80", "9", "2", "100.00%", "Supported"}));
+    EXPECT_EQ(diskPage.information, (DiskInformation{"a.st", "720KB", "Standard ST Disk Image.", "80", "9",
+                                                     "2", "100.00%", "Supported"}));
     expectEmptyDrive();
     diskPageInsertSelected();
 
     settings.AutoInsertDiskA = settings.AutoAskReset = 1;
     click("junk.st");
-    EXPECT_EQ(diskPage.information, (DiskInformation{.filename = "junk.st", .fileFormat = "Unknown image format."}));
+    EXPECT_EQ(diskPage.information,
+              (DiskInformation{.filename = "junk.st", .fileFormat = "Unknown image format."}));
     click("a.st");
     EXPECT_EQ(diskPage.information, DiskInformation{.filename = "a.st"});
     expectInDrive("a.st");

@@ -62,7 +62,9 @@ TEST(Captions, BytesThatAreNotUtf8AreLatin1) {
 }
 
 TEST(Captions, ALongTextLosesWholeCharactersFromItsMiddle) {
-    const auto atMost = [](std::size_t bytes) { return [=](std::string_view text) { return text.size() <= bytes; }; };
+    const auto atMost = [](std::size_t bytes) {
+        return [=](std::string_view text) { return text.size() <= bytes; };
+    };
     EXPECT_EQ(shortened("/games/disk.st", atMost(14)), "/games/disk.st");
     EXPECT_EQ(shortened("/games/disk.st", atMost(13)), "/game…sk.st");
     EXPECT_EQ(shortened("абвгдежз", atMost(12)), "аб…жз");

@@ -15,7 +15,8 @@ protected:
     /// Of 20 November 1985.
     static void putTos(const Path& path, u16 version = 0x0100, u16 configuration = 7, u32 base = 0xFC'0000) {
         ByteWriter out;
-        for (const u32 field : {0x602E'0000u | version, base + 0x30, base, 0u, 0u, 0u, 0x1120'1985u, u32{configuration} << 16})
+        for (const u32 field :
+             {0x602E'0000u | version, base + 0x30, base, 0u, 0u, 0u, 0x1120'1985u, u32{configuration} << 16})
             out.be32(field);
         putFile(path, out.data());
     }
@@ -99,7 +100,8 @@ TEST_F(Options, OtherChoicesActAtOnce) {
 }
 
 TEST_F(Options, FrameSkipStaysWithinOneDigit) {
-    for (const auto& [before, step, after] : {std::array{4, 1, 5}, {9, 1, 9}, {0, -1, 0}, {INT32_MAX, 1, 9}}) {
+    for (const auto& [before, step, after] :
+         {std::array{4, 1, 5}, {9, 1, 9}, {0, -1, 0}, {INT32_MAX, 1, 9}}) {
         settings.FrameSkip = before;
         optionsStepFrameSkip(step);
         EXPECT_EQ(settings.FrameSkip, after);
@@ -172,8 +174,13 @@ TEST_F(Options, TheBrowserFollowsClicksAndTypedPaths) {
     std::string chosen;
     browserOpen("", [&](const std::string& path) { chosen = path; });
 
-    const std::pair<std::string, std::string> steps[] = {{"roms/old/", home + "/roms/old"}, {"..", home + "/roms"},
-        {"/", "/"}, {"..", "/"}, {"~", home}, {"~/roms", home + "/roms"}, {"missing.img", home + "/roms"}};
+    const std::pair<std::string, std::string> steps[] = {{"roms/old/", home + "/roms/old"},
+                                                         {"..", home + "/roms"},
+                                                         {"/", "/"},
+                                                         {"..", "/"},
+                                                         {"~", home},
+                                                         {"~/roms", home + "/roms"},
+                                                         {"missing.img", home + "/roms"}};
     for (const auto& [typed, shown] : steps) {
         browserGo(typed);
         EXPECT_EQ(fileBrowser.folder.string(), shown) << typed;
