@@ -74,6 +74,12 @@ void drawRegisters() {
         print(REGISTERS, column++, FLAGS_ROW, {&flag.letter, 1}, flag.set ? TEXT_COLOUR : CLEAR_FLAG_COLOUR);
 }
 
+void drawBreakpointDot(Box box) {
+    constexpr int SEGMENTS = 24;
+    const ImVec2 centre = box.centred(0, 0).topLeft();
+    ImGui::GetWindowDrawList()->AddCircleFilled(centre, box.width / 2, BREAKPOINT_COLOUR, SEGMENTS);
+}
+
 void drawDisassembly() {
     for (u32 row = 0; row < PANEL_ROWS; ++row) {
         const DisassemblyLine& line = debuggerPanels.disassembly[row];
@@ -81,10 +87,8 @@ void drawDisassembly() {
         if (line.atPc)
             fillBox(box, SELECTION_COLOUR);
         print(DISASSEMBLY, 0, row, line.address + "  " + line.text, line.atPc ? WHITE : TEXT_COLOUR);
-        if (line.breakpoint) {
-            const Box dot = box.part(51, 2, 10, 10);
-            fillBox(dot, BREAKPOINT_COLOUR, dot.width / 2);
-        }
+        if (line.breakpoint)
+            drawBreakpointDot(box.part(51, 2, 10, 10));
     }
 }
 
@@ -138,18 +142,18 @@ void drawIrqChoices() {
 }
 
 void drawValue(float y, std::string_view name, std::string_view value) {
-    label(PAGE.at(410, y, 50, 10), name, {.align = Align::Right});
-    label(PAGE.at(465, y, 60, 10), value);
+    label(PAGE.at(425, y, 50, 10), name, {.align = Align::Right});
+    label(PAGE.at(480, y, 45, 10), value);
 }
 
 void drawFloppy() {
     const FloppyPanel& floppy = debuggerPanels.floppy;
-    drawTitle(PAGE.at(420, 10, 50, 10), "WD1772 :");
+    drawTitle(PAGE.at(425, 10, 50, 10), "WD1772 :");
     drawValue(20, "Track :", floppy.track);
     drawValue(30, "Sector :", floppy.sector);
     drawValue(40, "Data :", floppy.data);
     drawValue(50, "Command :", "");
-    drawTitle(PAGE.at(420, 65, 50, 10), "DMA :");
+    drawTitle(PAGE.at(425, 65, 50, 10), "DMA :");
     drawValue(75, "Direction :", floppy.direction);
     drawValue(85, "Address :", floppy.address);
     drawValue(95, "Enabled :", floppy.enabled);
