@@ -15,7 +15,7 @@ cmake --build --preset fuzz
 
 fuzz() {
     local corpus=$PWD/build-fuzz/corpus/$1 dictionary=$PWD/tests/fuzz/$1.dict
-    local options=(-max_total_time="$seconds" -timeout=60 -artifact_prefix="$corpus-")
+    local options=(-max_total_time="$seconds" -timeout=60 -len_control=0 -artifact_prefix="$corpus-")
     [[ ! -f $dictionary ]] || options+=(-dict="$dictionary")
     mkdir -p "$corpus"
     if "build-fuzz/tests/fuzz_$1" "${options[@]}" "$corpus" >"$corpus.log" 2>&1; then

@@ -12,6 +12,7 @@
 #include "host/sound_output.h"
 #include "machine/memory_maps.h"
 #include "machine/profile.h"
+#include "machine/scheduler.h"
 
 #include <utility>
 
@@ -84,6 +85,8 @@ void endFrame() {
 
 void resumeAfterSnapshot() {
     videoRestartFrame();
+    // The debugger stops in mid-frame, and Timer B must go on counting from there.
+    video.displayActive = schedulerDisplayActive();
     moveScreenWindow(video.screenWindow);
     cpuDropPrefetch();
 }

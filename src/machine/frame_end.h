@@ -20,7 +20,7 @@ inline std::function<void(std::span<const i16>)> soundTap;
 void endFrame();
 
 /// To be called once a snapshot's chunks are applied. Makes anew from them what they don't hold: the copy of
-/// the screen, the screen window, the video log and the CPU's prefetch.
+/// the screen, the screen window, the video log, the display enable and the CPU's prefetch.
 void resumeAfterSnapshot();
 
 } // namespace korvo

@@ -222,6 +222,11 @@ Status runFrame() {
     return {};
 }
 
+bool schedulerDisplayActive() {
+    return scheduler.lineCount >= FIRST_DISPLAYED_COUNT &&
+           (scheduler.lineCount < LAST_DISPLAYED_COUNT || !mfpTimerBCountsLines());
+}
+
 void schedulerSaveChunk(ByteWriter& out) {
     chunkFields(out, scheduler);
 }

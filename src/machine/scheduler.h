@@ -52,6 +52,9 @@ Cycles serviceEvents();
 /// Runs the machine to the end of the frame. Fails when the CPU stops, which only a reset mends.
 Status runFrame();
 
+/// The vertical display enable as the line events so far would have left it, border tricks apart.
+bool schedulerDisplayActive();
+
 void schedulerSaveChunk(ByteWriter& out);
 ChunkApply schedulerLoadChunk(ByteReader& in);
 

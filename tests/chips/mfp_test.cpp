@@ -1,5 +1,6 @@
 #include "chips/mfp/mfp.h"
 
+#include "support/chunks.h"
 #include "support/registers.h"
 
 #include <gtest/gtest.h>
@@ -101,20 +102,17 @@ TEST_F(MfpTest, ChunkLayout) {
     page.writeByte(TBDR, 77);
     page.writeByte(TBCR, 8);
     page.writeByte(TCDCR, 0x07, 5);
-    ByteWriter saved;
-    mfpSaveChunk(saved);
+    const Bytes saved = saveChunk(mfpSaveChunk);
 
-    ByteReader in(saved.data());
-    EXPECT_EQ(saved.data().size(), 312u);
+    ByteReader in(saved);
+    EXPECT_EQ(saved.size(), 312u);
     EXPECT_EQ(in.seek(4 + TBCR).byte(), 8);
     EXPECT_EQ(in.seek(284).le32(), 77u);
     EXPECT_EQ(in.seek(300).le32(), 5u + 652 * 256);
 
     mfp = {};
-    mfpLoadChunk(in.seek(0))();
-    ByteWriter again;
-    mfpSaveChunk(again);
-    EXPECT_EQ(again.data(), saved.data());
+    loadChunk(mfpLoadChunk, saved);
+    EXPECT_EQ(saveChunk(mfpSaveChunk), saved);
 }
 
 } // namespace

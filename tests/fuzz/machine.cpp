@@ -49,6 +49,8 @@ void runCode(u8 flags, ByteSpan code) {
         ramByte(CODE + offset) = code[offset % code.size()];
 
     for (int frame = 0; frame < FRAMES; ++frame) {
+        // Drawing is most of the cost.
+        machine.host.display.lost = frame < FRAMES - 1;
         if (!runFrame())
             resetMachine(false);
         check(0 <= cpu.Odometer && cpu.Odometer <= LATEST_TIME);

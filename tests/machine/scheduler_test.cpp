@@ -3,6 +3,7 @@
 #include "chips/mfp/timers.h"
 #include "chips/timing.h"
 #include "machine/machine_fixture.h"
+#include "support/chunks.h"
 
 namespace korvo {
 namespace {
@@ -59,6 +60,17 @@ TEST_F(SchedulerTest, TimerBCountsTheTwoHundredLinesOfEachFrame) {
         startTimer(TIMER_B, TIMER_EVENT_COUNT, lowByte(data));
         runFrames(32);
         EXPECT_EQ(count(SchedEvent::TimerB) - before, interrupts);
+    }
+}
+
+TEST_F(SchedulerTest, TimerBCountsOnAfterASnapshotFromMidFrame) {
+    for (const i32 lines : {63, 64, 262, 263}) {
+        startTimer(TIMER_B, TIMER_EVENT_COUNT, 250);
+        for (i32 line = 1; line <= lines; ++line)
+            settleAt(line * CYCLES_PER_LINE);
+        resumeAfterSnapshot();
+        runFrames();
+        EXPECT_EQ(mfpPage.readByte(TBDR), 50) << lines;
     }
 }
 
@@ -167,9 +179,8 @@ TEST_F(SchedulerTest, TimeDoesNotRunBackToAnOverdueEventWhileTheCpuIsStopped) {
 
 TEST_F(SchedulerTest, ChunkLayout) {
     runFrames(2);
-    ByteWriter saved;
-    schedulerSaveChunk(saved);
-    ByteReader in(saved.data());
+    const Bytes saved = saveChunk(schedulerSaveChunk);
+    ByteReader in(saved);
     for (const u32 expected : {1, 8, 0, 80, 0, 0, 16, 432, 332})
         EXPECT_EQ(in.le32(), expected);
     EXPECT_TRUE(in.ok() && in.atEnd());
@@ -184,10 +195,8 @@ TEST_F(SchedulerTest, WildChunksAreMadeSafe) {
         for (const auto& [offset, value] : {std::pair{IERA, 0xFF}, {IERB, 0xFF}, {TACR, 1}, {TCDCR, 0x11}})
             chunk[4 + offset] = lowByte(value);
         boot("count_interrupts");
-        for (const ChunkLoadFn load : {mfpLoadChunk, schedulerLoadChunk}) {
-            ByteReader in(chunk);
-            load(in)();
-        }
+        loadChunk(mfpLoadChunk, chunk);
+        loadChunk(schedulerLoadChunk, ByteSpan(junk.data()).first(36));
         mfpPage.readByte(TADR);
         mfpPage.writeByte(TCDR, 1);
         runFrames(2);
