@@ -11,22 +11,20 @@
 namespace korvo {
 namespace {
 
+constexpr const char* DISK = "disk.st";
+constexpr std::size_t DISK_SIZE = 360 * SECTOR_SIZE;
 constexpr int FRAMES = 3;
 constexpr std::size_t LONGEST_PATCH = 8;
-
-void require(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 SnapshotRecords makeGoodSnapshot() {
     Settings chosen = TestMachine::ste();
     chosen.RAMSize = 0;
-    chosen.DriveA = "disk.st";
+    chosen.DriveA = DISK;
     TestMachine machine(chosen);
     machine.boot("restless");
     machine.runFrames(3);
-    require(static_cast<bool>(snapshotSave("good")));
+    if (!snapshotSave("good"))
+        std::abort();
     return SnapshotRecords(fileBytes("good"));
 }
 
@@ -53,14 +51,18 @@ Bytes tamperWith(SnapshotRecords records, ByteSpan input) {
 
 void loadAndRun(ByteSpan file) {
     putFile("tampered", file);
+    putFile(DISK, Bytes(DISK_SIZE));
     // A fresh machine drops the disk unsaved, so whatever file a snapshot names is only ever read.
-    const TestMachine machine;
+    TestMachine machine;
     if (!snapshotLoad("tampered"))
         return;
     setRunState(RunState::Running);
-    for (int frame = 0; frame < FRAMES; ++frame)
+    for (int frame = 0; frame < FRAMES; ++frame) {
         if (!runFrame())
             resetMachine(true);
+        // Drawing takes most of the time, and the first frame is the one that the snapshot shapes.
+        machine.host.display.lost = true;
+    }
 }
 
 } // namespace
@@ -70,7 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const korvo::u8* data, std::size_t size) {
     using namespace korvo;
     const TempFolder folder;
     static const SnapshotRecords good = makeGoodSnapshot();
-    putFile("disk.st", Bytes(360 * 512));
     loadAndRun(tamperWith(good, {data, size}));
     return 0;
 }
