@@ -109,6 +109,20 @@ void applySteps(const Steps& steps) {
     resumeAfterSnapshot();
 }
 
+/// Gives the rest of the load, which cannot fail.
+Result<ChunkApply> checkSnapshot(const Path& path) {
+    const Result<Bytes> file = readSnapshotFile(path);
+    if (!file)
+        return file.failure();
+    Result<Steps> steps = checkRecords(*file, path);
+    if (!steps)
+        return steps.failure();
+    const bool ejectsDisk = steps->contains(chunkNumber("MAIN"));
+    if (const Status saved = ejectsDisk ? saveDiskImage(driveA) : Status(); !saved)
+        return Failure{"The changes to the disk in drive A would be lost. " + saved.reason()};
+    return ChunkApply([all = std::move(*steps)] { applySteps(all); });
+}
+
 Result<ChunkApply> checkThumbnail(const Path& path) {
     const Result<Bytes> file = readSnapshotFile(path);
     if (!file)
@@ -150,21 +164,8 @@ Status snapshotSave(const Path& path) {
     return replaceFile(path, out.data());
 }
 
-Result<ChunkApply> snapshotCheck(const Path& path) {
-    const Result<Bytes> file = readSnapshotFile(path);
-    if (!file)
-        return file.failure();
-    Result<Steps> steps = checkRecords(*file, path);
-    if (!steps)
-        return steps.failure();
-    const bool ejectsDisk = steps->contains(chunkNumber("MAIN"));
-    if (const Status saved = ejectsDisk ? saveDiskImage(driveA) : Status(); !saved)
-        return Failure{"The changes to the disk in drive A would be lost. " + saved.reason()};
-    return ChunkApply([all = std::move(*steps)] { applySteps(all); });
-}
-
 Status snapshotLoad(const Path& path) {
-    return applyIfGood(snapshotCheck(path));
+    return applyIfGood(checkSnapshot(path));
 }
 
 Status snapshotSaveSlot(int slot) {
@@ -172,7 +173,7 @@ Status snapshotSaveSlot(int slot) {
 }
 
 Status snapshotLoadSlot(int slot) {
-    const Result<ChunkApply> step = snapshotCheck(slotPath(slot));
+    const Result<ChunkApply> step = checkSnapshot(slotPath(slot));
     if (step)
         resetMachine(true);
     return applyIfGood(step);

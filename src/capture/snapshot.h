@@ -9,7 +9,6 @@
 #pragma once
 
 #include "base/file.h"
-#include "base/snapshot_stream.h"
 
 namespace korvo {
 
@@ -19,15 +18,12 @@ inline constexpr int SNAPSHOT_SLOTS = 10;
 /// Fails while no TOS is loaded: such a machine could not be resumed, and would cost the older snapshot.
 Status snapshotSave(const Path& path);
 
-/// The first half of a load. Checks the file and its TOS, writes back the changed disk that the load is
-/// going to eject, and returns the second half, which cannot fail.
-Result<ChunkApply> snapshotCheck(const Path& path);
-
-/// Both halves. A snapshot whose disk has gone loads with an empty drive.
+/// Fails when the TOS cannot be loaded, or the disk that is to be ejected cannot be written back. A snapshot
+/// whose own disk has gone loads with an empty drive.
 Status snapshotLoad(const Path& path);
 
 Status snapshotSaveSlot(int slot);
-/// Makes a cold reset between the two halves.
+/// Makes a cold reset first, once the file is known to be good.
 Status snapshotLoadSlot(int slot);
 Status snapshotEraseSlot(int slot);
 /// Reads nothing but the slot's picture, into screenCapture.loadedThumbnail. A failure leaves that black.

@@ -128,8 +128,10 @@ TEST_F(SnapshotTest, ALoadedProgramRunsOnAsIfNothingHadHappened) {
 TEST_F(SnapshotTest, WhateverMomentWasSavedComesBackUnchanged) {
     const auto expectRoundTrip = [this] {
         SnapshotRecords before(saved());
+        const auto readBack = ymPage.ymRegisters;
         restart();
         ASSERT_TRUE(snapshotLoad("saved"));
+        EXPECT_EQ(ymPage.ymRegisters, readBack);
         for (const auto& [tag, data] : SnapshotRecords(saved()).all)
             EXPECT_TRUE(data == before[tag]) << tag << " at cycle " << cpu.Odometer;
     };
