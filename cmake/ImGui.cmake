@@ -1,5 +1,5 @@
 # Dear ImGui as Debian ships it: a library, with the backends as sources among its documentation.
-pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui stb)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui stb freetype2)
 find_path(IMGUI_BACKENDS imgui_impl_sdlrenderer.cpp PATHS /usr/share/doc/libimgui-dev/examples/backends REQUIRED)
 find_path(IMGUI_BACKEND_HEADERS imgui_impl_sdlrenderer.h PATHS ${IMGUI_INCLUDE_DIRS} PATH_SUFFIXES backends REQUIRED)
 find_path(DEJAVU_FONTS DejaVuSans.ttf PATHS /usr/share/fonts PATH_SUFFIXES truetype/dejavu dejavu TTF REQUIRED)

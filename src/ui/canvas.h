@@ -1,13 +1,10 @@
-// What the menu is drawn on: 800 x 600 units, however many pixels the window has, with three fonts and a
+// What the menu is drawn on: 800 x 600 units, however many pixels the window has, with four fonts and a
 // handful of colours. Pages are laid out in dialog units, 1.5 units across and 1.625 down.
 
 #pragma once
 
 #include "platform/platform.h"
-
-#include <imgui.h>
-
-#include <string_view>
+#include "ui/fonts.h"
 
 namespace korvo {
 
@@ -74,8 +71,6 @@ inline constexpr Colour EDGE_COLOUR = rgb(58, 60, 104);
 inline constexpr Colour CONTROL_COLOUR = rgb(28, 29, 60);
 inline constexpr Colour PANEL_COLOUR = rgb(11, 11, 24);
 
-/// A character of Fixed is 8 units wide.
-enum class Font { Normal, Bold, Fixed, Large };
 enum class Align { Left, Centre, Right };
 
 struct TextStyle {
@@ -84,7 +79,7 @@ struct TextStyle {
     Font font = Font::Normal;
 };
 
-/// Loads the fonts and sets the style, unless that has been done. Comes before a frame, not inside one.
+/// Brings the fonts and the style up to date. Comes before a frame, not inside one.
 void canvasPrepare();
 
 /// While the object lives, drawing goes to a layer that covers the canvas, and what was drawn before is

@@ -2,6 +2,7 @@
 
 #include "ui/captions.h"
 
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -98,6 +99,14 @@ std::optional<int> pickLine(std::span<const std::string> lines, int chosen) {
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)))
         ImGui::CloseCurrentPopup();
     return picked;
+}
+
+/// An active field edits a copy of its text, so it has to start again when the text is changed for it.
+void holdKeyboard(ImGuiID field, const std::string& text) {
+    if (ImGui::GetActiveID() == field && text != ImGui::GetInputTextState(field)->TextA.Data)
+        ImGui::ClearActiveID();
+    if (!ImGui::IsAnyItemActive() && !ImGui::IsAnyMouseDown())
+        ImGui::GetCurrentContext()->NavActivateInputId = field;
 }
 
 } // namespace
@@ -203,12 +212,13 @@ int spinner(Box box, std::string_view text, bool enabled) {
 }
 
 bool textField(Box box, std::string& text, ImGuiInputTextFlags flags) {
+    const std::string name = "##" + box.name();
+    holdKeyboard(ImGui::GetID(name.c_str()), text);
     ImGui::SetCursorScreenPos(box.topLeft());
     ImGui::SetNextItemWidth(box.width);
-    if (layerHasKeyboard() && !ImGui::IsAnyItemActive() && !ImGui::IsAnyMouseDown())
-        ImGui::SetKeyboardFocusHere();
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {TEXT_MARGIN, (box.height - ImGui::GetFontSize()) / 2});
-    const bool changed = ImGui::InputText(("##" + box.name()).c_str(), &text, flags);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        {TEXT_MARGIN, std::floor((box.height - textSize(text).y) / 2)});
+    const bool changed = ImGui::InputText(name.c_str(), &text, flags);
     ImGui::PopStyleVar();
     return changed;
 }

@@ -136,6 +136,8 @@ void SdlGui::takeEvents() {
 void SdlGui::beginFrame() {
     framesOwed_ = std::max(framesOwed_ - 1, 0);
     wakeUp_.reset();
+    if (!ImGui::GetIO().Fonts->IsBuilt())
+        ImGui_ImplSDLRenderer_DestroyFontsTexture();
     ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     takeEvents();
