@@ -51,7 +51,6 @@ Status loadDiskImage(DiskImage& disk, const std::string& path) {
     if (disk.format == DiskFormat::Raw)
         disk.tail.assign(file->begin() + info->geometry.size(), file->end());
     disk.writable = info->writable;
-    disk.path = path;
     return {};
 }
 
@@ -145,12 +144,12 @@ bool hasRoomForTrack(const Surface& surface, i32 track, i32 side, i32 sectors) {
 
 } // namespace
 
-Status insertDisk(DiskImage& disk, const std::string& path) {
-    const std::string newPath = path; // It may be the disk's own, which is about to go.
+Status insertDisk(DiskImage& disk, std::string path) {
     if (Status ejected = diskImageRelease(disk); !ejected)
         return ejected;
-    if (const Status loaded = loadDiskImage(disk, newPath); !loaded)
+    if (const Status loaded = loadDiskImage(disk, path); !loaded)
         return refuse(disk, loaded.failure());
+    disk.path = std::move(path);
     return {};
 }
 

@@ -7,6 +7,9 @@
 //
 // A raw or MSA image in a ZIP archive or in a read-only file behaves like a DIM image.
 //
+// A raw file is written back so that it loads with the same layout, which may take blank tracks at its end.
+// The rare disk that no raw file describes is refused, and can be rescued as an MSA file.
+//
 // Changes leave the drive in only three ways: saved, rescued or discarded. Whatever is refused here leaves
 // its reason in `errorText`.
 
@@ -33,7 +36,7 @@ inline DiskImage driveA;
 
 /// Ejects, then loads. After a failure `loaded` tells which of the two went wrong: it is set when the old
 /// disk could not be written back and is still there, and clear when the new one could not be loaded.
-Status insertDisk(DiskImage& disk, const std::string& path);
+Status insertDisk(DiskImage& disk, std::string path);
 
 /// Writes changes back and ejects. If they cannot be written, the disk stays in the drive.
 Status diskImageRelease(DiskImage& disk);

@@ -6,6 +6,7 @@
 #include "chips/sound/ym_registers.h"
 #include "chips/st_memory.h"
 #include "host/osd.h"
+#include "support/chunks.h"
 #include "support/floppy.h"
 #include "support/registers.h"
 #include "support/temp_folder.h"
@@ -61,18 +62,6 @@ u16 run(u8 command) {
     write(COMMAND, command);
     finish();
     return read(COMMAND);
-}
-
-Bytes savedChunk() {
-    ByteWriter out;
-    fdcSaveChunk(out);
-    return out.data();
-}
-
-void loadChunk(const Bytes& chunk) {
-    ByteReader in(chunk);
-    fdcLoadChunk(in)();
-    EXPECT_TRUE(in.ok() && in.atEnd());
 }
 
 struct FdcTest : testing::Test {
@@ -172,10 +161,10 @@ TEST_F(FdcTest, TheMotorSpinsUpOnceAndStopsWhenLeftAlone) {
 
 TEST_F(FdcTest, OnlySeekAndForceInterruptGetThroughWhileBusy) {
     write(COMMAND, 0x80);
-    const Bytes before = savedChunk();
+    const Bytes before = saveChunk(fdcSaveChunk);
     for (const u8 command : Bytes{0x00, 0x20, 0x40, 0x60, 0x80, 0xA0, 0xC0, 0xE0, 0xF0})
         write(COMMAND, command);
-    EXPECT_EQ(savedChunk(), before);
+    EXPECT_EQ(saveChunk(fdcSaveChunk), before);
 
     write(COMMAND, 0x10);
     EXPECT_EQ(read(TRACK), 14);
@@ -279,28 +268,28 @@ TEST_F(FdcTest, TheChunkInBothVersions) {
     ByteWriter out;
     for (const i32 value : {2, 5000, 3, 1, -1, 4, 14, 0x81, 0x80, 1, 0x2000, -1, 0, 1, 7, 6, 0x06})
         out.le32(value);
-    loadChunk(out.data());
-    EXPECT_EQ(savedChunk(), out.data());
+    loadChunk(fdcLoadChunk, out.data());
+    EXPECT_EQ(saveChunk(fdcSaveChunk), out.data());
     EXPECT_EQ(std::tuple(fdc.phase, read(TRACK), read(SECTOR), read(DATA), read(COUNT), read(COMMAND),
                          dmaAddress()),
               std::tuple(FdcPhase::NextSector, 0xFFFF, 4, 14, 7, 0x81, 0x2000u));
 
     Bytes older(out.data().begin(), out.data().end() - 4);
     older[0] = 1;
-    loadChunk(older);
+    loadChunk(fdcLoadChunk, older);
     EXPECT_EQ(ymPage.ymRegisters[YM_PORT_A], 0x06);
 }
 
 TEST_F(FdcTest, WildValuesInTheChunkDoNoHarm) {
     write(COUNT, 5);
     write(COMMAND, 0x90);
-    const Bytes good = savedChunk();
+    const Bytes good = saveChunk(fdcSaveChunk);
     for (std::size_t field = 4; field < good.size(); field += 4) {
         for (const i32 wild : {INT_MIN, -2, INT_MAX}) {
             Bytes chunk = good;
             for (int index = 0; index < 4; ++index)
                 chunk[field + index] = byteOf(wild, index);
-            loadChunk(chunk);
+            loadChunk(fdcLoadChunk, chunk);
             for (int step = 0; step < 20; ++step)
                 fdcRunDuePhase(0);
             EXPECT_EQ(fdc.phase, FdcPhase::Idle);

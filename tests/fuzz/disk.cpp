@@ -118,11 +118,10 @@ void saveAndReload(DiskImage& disk) {
     DiskImage reloaded;
     require(path && insertDisk(reloaded, *path));
     requireSectors(reloaded, disk.surface);
-    std::filesystem::remove(*path);
 }
 
 void fuzz(ByteReader in) {
-    static const TempFolder folder;
+    const TempFolder folder;
     DiskImage disk;
     if (!insertDisk(disk, makeFile(in)))
         require(!disk.loaded && !disk.errorText.empty());
