@@ -2,10 +2,11 @@
 //
 // Eight bytes of screen memory, a block, last the beam 16 cycles in either resolution, so a block is 16
 // dots. Four bits decide a dot: one of each of four planes, or two of each of two. Once those bits are
-// gathered into a nibble, the two resolutions differ only in the palette that the nibble indexes.
+// gathered into a nibble, the two resolutions differ only in the dot that a nibble stands for.
 
 #pragma once
 
+#include "chips/timing.h"
 #include "chips/video/shifter.h"
 
 #include <cstring>
@@ -16,61 +17,74 @@ enum class Resolution { Low, Medium };
 
 inline constexpr i32 BLOCK_BYTES = 8;
 inline constexpr i32 BLOCK_DOTS = 16;
+inline constexpr i32 GROUP_DOTS = 4;
+inline constexpr i32 BLOCK_GROUPS = BLOCK_DOTS / GROUP_DOTS;
 
-/// For every byte, its bits from the top down, laid out `stride` apart from bit `first` up.
-constexpr std::array<u32, 256> spreadBits(int first, int stride) {
-    std::array<u32, 256> table{};
-    for (u32 byte = 0; byte < table.size(); ++byte)
-        for (int pixel = 0; pixel < 8; ++pixel)
-            table[byte] |= (byte >> (7 - pixel) & 1) << (first + pixel * stride);
-    return table;
+using DotGroup = std::array<Dot, GROUP_DOTS>;
+
+/// Moves every bit to the position whose six-bit number is its own with the digits Low and High exchanged.
+template <int Low, int High> constexpr u64 exchangeDigits(u64 bits) {
+    constexpr std::array<u64, 6> withDigit = {0xAAAA'AAAA'AAAA'AAAA, 0xCCCC'CCCC'CCCC'CCCC,
+                                              0xF0F0'F0F0'F0F0'F0F0, 0xFF00'FF00'FF00'FF00,
+                                              0xFFFF'0000'FFFF'0000, 0xFFFF'FFFF'0000'0000};
+    constexpr int DISTANCE = (1 << High) - (1 << Low);
+    const u64 differing = (bits ^ bits >> DISTANCE) & withDigit[Low] & ~withDigit[High];
+    return bits ^ differing ^ differing << DISTANCE;
 }
 
-/// By plane.
-inline constexpr std::array chunkyNibbleTable = {spreadBits(0, 4), spreadBits(1, 4), spreadBits(2, 4),
-                                                 spreadBits(3, 4)};
-inline constexpr std::array chunkyPairTable = {spreadBits(0, 2), spreadBits(1, 2)};
+/// A block with two neighbouring dots in each byte, the left one in the upper nibble.
+template <Resolution R> struct ChunkyBlock {
+    /// The bytes from left to right. Looking them up costs less than putting them in order.
+    static constexpr std::array<int, 8> order =
+        R == Resolution::Low ? std::array{7, 3, 5, 1, 6, 2, 4, 0} : std::array{3, 1, 2, 0, 7, 5, 6, 4};
 
-/// The nibbles of the left (0) or right (1) half of a block, the leftmost dot's lowest.
-template <Resolution R> u32 gatherNibbles(const u8* block, int half) {
-    const auto byte = [block](int offset) { return block[offset ^ 1]; };
-    if constexpr (R == Resolution::Low) {
-        return chunkyNibbleTable[0][byte(half)] | chunkyNibbleTable[1][byte(2 + half)] |
-               chunkyNibbleTable[2][byte(4 + half)] | chunkyNibbleTable[3][byte(6 + half)];
-    } else {
-        const auto quarter = [&](int at) {
-            return chunkyPairTable[0][byte(at)] | chunkyPairTable[1][byte(at + 2)];
-        };
-        return quarter(4 * half) | quarter(4 * half + 1) << 16;
+    u64 bits;
+
+    /// In memory, the upper digits of a bit's position give its plane and the lower ones its pixel. Three
+    /// exchanges bring the plane to the bottom.
+    static ChunkyBlock read(const u8* planes) {
+        u64 words;
+        std::memcpy(&words, planes, sizeof words);
+        constexpr int SECOND = R == Resolution::Low ? 5 : 4;
+        return {exchangeDigits<2, 4>(exchangeDigits<1, SECOND>(exchangeDigits<0, 4>(words)))};
     }
+
+    u8 pair(i32 index) const { return reinterpret_cast<const u8*>(&bits)[order[index]]; }
+};
+
+template <Resolution R> Dot dotOf(const DotPalette& palette, u32 nibble) {
+    if constexpr (R == Resolution::Low)
+        return palette[nibble];
+    else
+        return makeLong(lowWord(palette[nibble & 3]), lowWord(palette[nibble >> 2]));
 }
 
-/// The dot for the lowest of the nibbles.
-template <Resolution R> Dot dotOf(const DotPalette& palette, u64 nibbles) {
-    if constexpr (R == Resolution::Low)
-        return palette[nibbles & 15];
-    else
-        return makeLong(lowWord(palette[nibbles >> 2 & 3]), lowWord(palette[nibbles & 3]));
+template <Resolution R> DotGroup groupOf(const DotPalette& palette, const ChunkyBlock<R>& block, i32 group) {
+    const u8 left = block.pair(2 * group);
+    const u8 right = block.pair(2 * group + 1);
+    return {dotOf<R>(palette, left >> 4), dotOf<R>(palette, left & 15), dotOf<R>(palette, right >> 4),
+            dotOf<R>(palette, right & 15)};
 }
 
 /// Draws runs of blocks during which no colour changes, with one look-up for every two dots.
 template <Resolution R> class BlockPainter {
 public:
-    void paint(u16* out, const u8* blocks, i32 count, const DotPalette& palette) {
+    /// `count` blocks must fit into a line.
+    void paint(u16* out, const u8* planes, i32 count, const DotPalette& palette) {
         if (palette != palette_)
             follow(palette);
-        for (; count > 0; --count, blocks += BLOCK_BYTES, out += 2 * BLOCK_DOTS) {
-            paintHalf(out, gatherNibbles<R>(blocks, 0));
-            paintHalf(out + BLOCK_DOTS, gatherNibbles<R>(blocks, 1));
-        }
+        // In a loop of its own, the compiler converts several blocks at a time.
+        std::array<ChunkyBlock<R>, CYCLES_PER_LINE / BLOCK_DOTS> blocks;
+        for (i32 block = 0; block < count; ++block)
+            blocks[block] = ChunkyBlock<R>::read(planes + block * BLOCK_BYTES);
+        for (i32 block = 0; block < count; ++block)
+            paintBlock(out + block * 2 * BLOCK_DOTS, blocks[block]);
     }
 
 private:
-    using DotPair = std::array<Dot, 2>;
-
-    void paintHalf(u16* out, u32 nibbles) const {
-        for (int pair = 0; pair < 4; ++pair)
-            std::memcpy(out + 4 * pair, &pairs_[byteOf(nibbles, pair)], sizeof(DotPair));
+    void paintBlock(u16* out, const ChunkyBlock<R>& block) const {
+        for (i32 pair = 0; pair < BLOCK_DOTS / 2; ++pair)
+            std::memcpy(out + 4 * pair, &pairs_[block.pair(pair)], 2 * sizeof(Dot));
     }
 
     /// A raster effect changes a colour or two on every line, so only their pairs are made anew.
@@ -80,13 +94,13 @@ private:
             if (dot == dotOf<R>(palette_, nibble))
                 continue;
             for (u32 other = 0; other < 16; ++other)
-                pairs_[other * 16 + nibble][0] = pairs_[nibble * 16 + other][1] = dot;
+                pairs_[nibble * 16 + other][0] = pairs_[other * 16 + nibble][1] = dot;
         }
         palette_ = palette;
     }
 
+    std::array<std::array<Dot, 2>, 256> pairs_{};
     DotPalette palette_{};
-    std::array<DotPair, 256> pairs_{};
 };
 
 } // namespace korvo

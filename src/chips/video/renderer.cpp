@@ -1,9 +1,7 @@
 #include "chips/video/renderer.h"
 
 #include "base/settings.h"
-#include "chips/st_memory.h"
-#include "chips/video/bitplanes.h"
-#include "chips/video/video.h"
+#include "chips/video/screen_source.h"
 
 #include <algorithm>
 
@@ -18,42 +16,8 @@ constexpr i32 LAST_BORDER_STRIP_LINE = 306;
 constexpr i32 LINE_DOTS = FRAME_WIDTH / 2;
 constexpr i32 BLANK_DOTS = (CYCLES_PER_LINE - LINE_DOTS) / 2;
 constexpr i32 BORDER_DOTS = 40;
-constexpr i32 GROUP_DOTS = 4;
-constexpr i32 BLOCK_GROUPS = BLOCK_DOTS / GROUP_DOTS;
 
 template <Resolution R> BlockPainter<R> blockPainter;
-
-/// Where the shifter reads: in the frame's copy of the screen until the STE's counter is written, and in
-/// RAM after that, or when a line offset carries it out of the copy.
-class ScreenSource {
-public:
-    void advance(i32 bytes) { address_ += bytes; }
-
-    void jumpTo(u32 address) {
-        address_ = address & ~1u;
-        copySize_ = 0;
-    }
-
-    /// The bytes that lie in one piece from here on.
-    ByteSpan ahead() const {
-        if (const u32 offset = address_ - copyAddress_; offset < copySize_)
-            return ByteSpan(video.screenShadow).subspan(offset);
-        return ByteSpan(stMemory.ramBase, RAM_SPACE).subspan(address_ % RAM_SPACE);
-    }
-
-    /// The nibbles of the block that starts here.
-    template <Resolution R> u64 nibbles() const {
-        const ByteSpan bytes = ahead();
-        const u8* block =
-            bytes.size() >= BLOCK_BYTES ? bytes.data() : stMemory.ramBase + address_ % RAM_SPACE;
-        return gatherNibbles<R>(block, 0) | u64{gatherNibbles<R>(block, 1)} << 32;
-    }
-
-private:
-    u32 copyAddress_ = video.screenWindow & ~1u;
-    u32 copySize_ = SCREEN_WINDOW_SIZE;
-    u32 address_ = copyAddress_;
-};
 
 /// The shape of a display line, which the border tricks change while it is being drawn.
 struct LineShape {
@@ -74,9 +38,12 @@ struct LineShape {
     }
 };
 
-/// Where a logged write to the screen lands in the frame's copy.
-u8* shadowOf(u32 hostAddress) {
-    return &video.screenShadow[(hostAddress - (video.videoCounterBase & ~1u)) % SCREEN_WINDOW_SIZE];
+void fillPixels(std::span<u16> pixels, u16 colour) {
+    // The borders are nearly half of the picture, and a fill of known length needs no loop.
+    constexpr std::size_t RUN = 2 * BORDER_DOTS;
+    for (; pixels.size() >= RUN; pixels = pixels.subspan(RUN))
+        std::ranges::fill(pixels.first<RUN>(), colour);
+    std::ranges::fill(pixels, colour);
 }
 
 /// One pass over the picture, with the log's events applied as it comes to them.
@@ -104,6 +71,7 @@ public:
 
 private:
     void applyEvent();
+    void applyDistantScreenWrites();
     void passBlank(Cycles cycles);
     void refreshDelayedPalette();
 
@@ -116,7 +84,7 @@ private:
     template <Resolution R> void drawBlocks();
     template <Resolution R> i32 drawQuietBlocks();
     template <Resolution R> void drawBlockWithEvents();
-    template <Resolution R> void drawGroup(u64 nibbles, i32 group);
+    template <Resolution R> void drawGroup(const ChunkyBlock<R>& block, i32 group);
 
     /// Moves on by so many dots, or to the end of the row: a pile of tricks can make a line too long.
     std::span<u16> takeDots(i32 dots) {
@@ -138,14 +106,12 @@ private:
     bool paletteChanged_ = true;
 };
 
-void Beam::applyEvent() {
+inline void Beam::applyEvent() {
     const VideoEvent& event = *videoEventRead_++;
     untilEvent_ += videoEventRead_->delta;
     switch (event.code) {
-    case VideoEventCode::ScreenWord:
-        std::memcpy(shadowOf(event.value), &event.data, sizeof event.data);
-        break;
-    case VideoEventCode::ScreenByte: *shadowOf(event.value ^ 1) = lowByte(event.data); break;
+    case VideoEventCode::ScreenWord: renderSource_.storeWord(event.value, event.data); break;
+    case VideoEventCode::ScreenByte: renderSource_.storeByte(event.value, lowByte(event.data)); break;
     case VideoEventCode::Counter: renderSource_.jumpTo(event.value); break;
     case VideoEventCode::LeftBorder:
         renderSource_.advance(BLOCK_BYTES);
@@ -158,6 +124,20 @@ void Beam::applyEvent() {
     case VideoEventCode::LineEndEarly: line_.end(106); break;
     case VideoEventCode::LineShort: line_.end(2); break;
     default: video.shifter.replay(event); paletteChanged_ |= event.code <= VideoEventCode::LastColour;
+    }
+}
+
+/// Most writes to the screen land nowhere near the beam and hold up no other event. Applied ahead of their
+/// time they give the same picture, and leave the line to be drawn in one piece.
+void Beam::applyDistantScreenWrites() {
+    const u32 bytesLeft = line_.blocksLeft * BLOCK_BYTES;
+    while (untilEvent_ >= 0 && untilEvent_ < line_.blocksLeft * BLOCK_DOTS) {
+        const VideoEvent& event = videoEventRead_[0];
+        const Cycles gap = videoEventRead_[1].delta;
+        if (event.code < VideoEventCode::ScreenByte || renderSource_.distanceTo(event.value) < bytesLeft ||
+            gap < GROUP_DOTS || gap == END_OF_VIDEO_LOG)
+            return;
+        applyEvent();
     }
 }
 
@@ -193,7 +173,7 @@ void Beam::drawBorder(i32& dotsLeft) {
 
 void Beam::fillBorder(i32 dots) {
     untilEvent_ -= dots;
-    std::ranges::fill(takeDots(dots), lowWord(video.shifter.hostPalette[0]));
+    fillPixels(takeDots(dots), lowWord(video.shifter.hostPalette[0]));
     refreshDelayedPalette();
 }
 
@@ -225,14 +205,15 @@ void Beam::drawDisplayLine() {
 
 /// The part of a block at the picture's edge. It is in low resolution always, and events wait for it.
 void Beam::drawOpenBorder(ScreenSource source, i32 firstGroup, i32 groups) {
-    const u64 nibbles = source.nibbles<Resolution::Low>();
+    const auto block = source.block<Resolution::Low>();
     for (i32 group = firstGroup; group < firstGroup + groups; ++group)
-        drawGroup<Resolution::Low>(nibbles, group);
+        drawGroup(block, group);
     untilEvent_ -= groups * GROUP_DOTS;
 }
 
 template <Resolution R> void Beam::drawBlocks() {
     while (line_.blocksLeft > 0) {
+        applyDistantScreenWrites();
         i32 blocks = drawQuietBlocks<R>();
         if (blocks == 0) {
             drawBlockWithEvents<R>();
@@ -258,29 +239,29 @@ template <Resolution R> i32 Beam::drawQuietBlocks() {
 
 /// Each group takes one event at most. Low resolution has read the whole block by then; medium has not.
 template <Resolution R> void Beam::drawBlockWithEvents() {
-    u64 nibbles = renderSource_.nibbles<R>();
+    ChunkyBlock<R> block = renderSource_.block<R>();
     for (i32 group = 0; group < BLOCK_GROUPS; ++group) {
         untilEvent_ -= GROUP_DOTS;
         if (untilEvent_ < 0) {
             applyEvent();
             if constexpr (R == Resolution::Medium)
-                nibbles = renderSource_.nibbles<R>();
+                block = renderSource_.block<R>();
         }
-        drawGroup<R>(nibbles, group);
+        drawGroup(block, group);
     }
 }
 
-template <Resolution R> void Beam::drawGroup(u64 nibbles, i32 group) {
-    nibbles >>= 4 * GROUP_DOTS * group;
-    std::array<Dot, GROUP_DOTS> dots;
-    for (i32 dot = 0; dot < GROUP_DOTS; ++dot)
-        dots[dot] = dotOf<R>(video.shifter.hostPalette, nibbles >> 4 * dot);
+template <Resolution R> void Beam::drawGroup(const ChunkyBlock<R>& block, i32 group) {
+    DotGroup dots = groupOf(video.shifter.hostPalette, block, group);
     if (R == Resolution::Low && paletteChanged_) {
-        dots[0] = dotOf<R>(delayedPalette_, nibbles);
+        dots[0] = groupOf(delayedPalette_, block, group)[0];
         refreshDelayedPalette();
     }
-    const std::span<u16> pixels = takeDots(GROUP_DOTS);
-    std::memcpy(pixels.data(), dots.data(), pixels.size_bytes());
+    // The whole group nearly always fits, and is then a single store.
+    if (const std::span<u16> pixels = takeDots(GROUP_DOTS); pixels.size_bytes() == sizeof dots)
+        std::memcpy(pixels.data(), &dots, sizeof dots);
+    else
+        std::memcpy(pixels.data(), &dots, pixels.size_bytes());
 }
 
 constexpr u16 halfBright(u16 pixel) {

@@ -185,6 +185,17 @@ void memConfigWrite(u8 /*offset*/, u16 data, Cycles /*stamp*/) {
     video.memConfig = lowByte(data);
 }
 
+void beginFrame() {
+    video.emptyLog();
+    video.displayActive = video.topBorderOpen = video.bottomBorderOpen = false;
+    video.lineBorderTable.fill({});
+    video.counterCache = {};
+    video.screenWindow = video.videoCounterBase % RAM_SPACE;
+    // A window at the very top of RAM_SPACE runs on into the ROM area.
+    std::copy_n(stMemory.ramBase + wordAddress(video.screenWindow), SCREEN_WINDOW_SIZE,
+                video.screenShadow.begin());
+}
+
 // The snapshot chunk.
 
 struct ShifterChunk {
@@ -264,18 +275,12 @@ void videoSkipFrame() {
 
 void videoStartFrame() {
     video.videoCounterBase = video.screenBase;
-    videoRestartFrame();
+    beginFrame();
 }
 
 void videoRestartFrame() {
-    video.emptyLog();
-    video.displayActive = video.topBorderOpen = video.bottomBorderOpen = false;
-    video.lineBorderTable.fill({});
-    video.counterCache = {};
-    video.screenWindow = video.videoCounterBase % RAM_SPACE;
-    // The shifter fetches whole words. Above the end of RAM_SPACE it finds the ROM area.
-    std::copy_n(stMemory.ramBase + (video.screenWindow & ~1u), SCREEN_WINDOW_SIZE,
-                video.screenShadow.begin());
+    video.shifter.setLineOffset(video.videoRegisters[LINE_OFFSET]);
+    beginFrame();
 }
 
 void shifterSaveChunk(ByteWriter& out) {
@@ -293,8 +298,6 @@ ChunkApply shifterLoadChunk(ByteReader& in) {
         video.screenBase = loaded.screenBase & ADDRESS_MASK;
         video.videoRegisters = loaded.videoRegisters;
         video.shifter = loaded.shifter;
-        video.shifter.setLineOffset(loaded.videoRegisters[LINE_OFFSET]);
-        video.emptyLog();
     };
 }
 

@@ -25,6 +25,11 @@ namespace korvo {
 
 inline constexpr u32 SCREEN_WINDOW_SIZE = 0x1'0000;
 
+/// The STE's registers take odd addresses, but the shifter fetches whole words.
+constexpr u32 wordAddress(u32 address) {
+    return address & ~1u;
+}
+
 /// How far the last read of the video counter has counted in this frame.
 struct CounterCache {
     Cycles position = 0;
@@ -83,11 +88,10 @@ bool frameIs50Hz();
 void videoSkipFrame();
 /// Latches the screen base and starts a frame there. This moves video.screenWindow.
 void videoStartFrame();
-/// The same without the latch, for when a snapshot has replaced the registers and the RAM.
+/// The same without the latch, for when a snapshot has replaced the registers, the RAM and the machine type.
 void videoRestartFrame();
 
 void shifterSaveChunk(ByteWriter& out);
-/// The step that it returns depends on the Machine setting, so it must run after that has been loaded.
 ChunkApply shifterLoadChunk(ByteReader& in);
 
 } // namespace korvo
