@@ -17,7 +17,7 @@
         .equ    CANVAS,         0x60000         | the picture without the pointer
         .equ    SCREEN,         0x70000
 
-        .equ    ILLEGAL_VECTORS_END, 0x30       | bus error to line F
+        .equ    FAULT_VECTORS_END, 0x30         | bus error to line F
         .equ    TRAP_VECTORS,   0x80
         .equ    TRAP_VECTORS_END, 0xC0
         .equ    SR_INTERRUPTS_OFF, 0x2700
@@ -40,8 +40,9 @@ panels_stale:   .space  1
 vbl_seen:       .space  1
 variables_end:
 
+| One instruction, so that nothing can come between selecting the register and writing it.
         .macro  ym_write register,value
-        move.l  #(\register)<<24+(\value)<<8,YM_SELECT
+        move.l  #(\register<<24)+(\value<<8),YM_SELECT
         .endm
 
         .macro  set_vectors first,end,handler
@@ -58,6 +59,7 @@ header: bra.s   reset
         .long   header                          | where the ROM belongs
         .org    0x30
 
+| a5 carries the first text of the drive's panel past the clearing of the variables.
 reset:  lea     reading_text,a5
         bra.s   start
 
@@ -98,8 +100,8 @@ init_memory:
 1:      clr.b   (a0)+
         cmpa.w  #variables_end,a0
         bne.s   1b
-        set_vectors BUS_ERROR_VECTOR,ILLEGAL_VECTORS_END,on_crash
-        set_vectors ILLEGAL_VECTORS_END,VECTORS_END,ignore
+        set_vectors BUS_ERROR_VECTOR,FAULT_VECTORS_END,on_crash
+        set_vectors FAULT_VECTORS_END,VECTORS_END,ignore
         set_vectors TRAP_VECTORS,TRAP_VECTORS_END,on_crash
         rts
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace korvo {
@@ -259,7 +260,7 @@ TEST_F(VideoTest, NoWritesCarryTheRendererOutOfItsRowsOrItsMemory) {
         for (Cycles stamp = 0; stamp < at(330, 0); stamp += static_cast<Cycles>(random() % 3 * 4)) {
             const u8 extreme = random() % 2 ? 0xFF : 0x00;
             page.writeByte(registers[random() % std::size(registers)], extreme, stamp);
-            screenWriteWord(wordAddress(video.screenWindow + lowWord(random())), 0, {}, stamp);
+            screenWriteWord(wordAddress(video.screenWindow + static_cast<u16>(random())), 0, {}, stamp);
         }
         nextFrame();
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace korvo {
 namespace {
 
@@ -168,8 +170,8 @@ TEST(DefaultRom, TellsOtherDisksApartAndLivesOnWithoutBars) {
     std::ranges::copy(Bytes{0x4E, 0x41, highByte(rest), lowByte(rest)}, callsTheTos.begin());
 
     for (const Bytes& disk : {notExecutable, callsTheTos}) {
-        ASSERT_TRUE(replaceFile(folder / "other.st", disk));
-        st.bootDisk(folder / "other.st");
+        ASSERT_TRUE(replaceFile("other.st", disk));
+        st.bootDisk("other.st");
         EXPECT_EQ(st.count({-20, 0, 1, 200}, BACKGROUND), 200);
         EXPECT_EQ(std::ranges::count(texts, st.pixels(DRIVE_TEXT)), 0);
         texts.push_back(st.pixels(DRIVE_TEXT));

@@ -51,6 +51,8 @@ block:  .irp    plane,0,1,2,3
         lea     SHIFT_MODE,a1
         moveq   #0,d0
         moveq   #2,d2
+        move.l  #done,VBL_VECTOR                | the one that has been waiting is not on time
+        stop    #0x2300
         move.l  #on_vbl,VBL_VECTOR
 idle:   stop    #0x2300
         bra.s   idle
@@ -67,7 +69,7 @@ on_vbl: move.w  #1428,d1                        | to the end of line 33, at 12 c
         sub.w   d1,d3
         lsl.w   d3,d1
         move.w  #LINES-1,d1
-        wait    344
+        wait    352
 
 | 512 cycles a turn. The switch to 60 Hz in line 262 opens the bottom border too.
 3:      high_resolution_and_back                | left border, at cycle 16
@@ -75,4 +77,4 @@ on_vbl: move.w  #1428,d1                        | to the end of line 33, at 12 c
         hz_60_and_back                          | right border, at cycle 388
         wait    112
         dbra    d1,3b
-        rte
+done:   rte

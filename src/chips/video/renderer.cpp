@@ -123,7 +123,10 @@ inline void Beam::applyEvent() {
         break;
     case VideoEventCode::LineEndEarly: line_.end(106); break;
     case VideoEventCode::LineShort: line_.end(2); break;
-    default: video.shifter.replay(event); paletteChanged_ |= event.code <= VideoEventCode::LastColour;
+    default:
+        video.shifter.replay(event);
+        paletteChanged_ |= event.code <= VideoEventCode::LastColour;
+        break;
     }
 }
 
@@ -179,8 +182,8 @@ void Beam::fillBorder(i32 dots) {
 
 void Beam::drawDisplayLine() {
     refreshDelayedPalette();
-    // An open left border starts with the last group of the block that was stepped over. That is a group
-    // less than the border and the blocks it makes way for, so the right side has a group more.
+    // An open left border shows one group of the block that was stepped over, and two more blocks. That
+    // is a group short of the border's width, which the right side makes up for.
     const i32 leftOpen = line_.borderFill == 0;
     if (leftOpen) {
         ScreenSource steppedOver = renderSource_;
