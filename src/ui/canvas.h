@@ -1,5 +1,5 @@
-// What the menu is drawn on: 800 x 600 units, however many pixels the window has, with four fonts and a
-// handful of colours. Pages are laid out in dialog units, 1.5 units across and 1.625 down.
+// What the menu is drawn on: 800 x 600 units, however many pixels the window has, with a handful of
+// colours. Pages are laid out in dialog units, 1.5 units across and 1.625 down.
 
 #pragma once
 

@@ -17,11 +17,12 @@ struct Typeface {
 };
 
 /// In the order of Font.
-constexpr std::array<Typeface, 4> typefaces = {{
+constexpr std::array<Typeface, 5> typefaces = {{
     {KORVO_FONT_FOLDER "/DejaVuSans.ttf", 13},
     {KORVO_FONT_FOLDER "/DejaVuSans-Bold.ttf", 13},
     {KORVO_FONT_FOLDER "/DejaVuSansMono.ttf", 15, 8},
     {KORVO_FONT_FOLDER "/DejaVuSans-Bold.ttf", 23},
+    {KORVO_FONT_FOLDER "/DejaVuSans.ttf", 12},
 }};
 
 /// For Chinese and Japanese names.

@@ -10,7 +10,7 @@
 namespace korvo {
 
 /// A character of Fixed is 8 units wide.
-enum class Font { Normal, Bold, Fixed, Large };
+enum class Font { Normal, Bold, Fixed, Large, Small };
 
 /// Renders the fonts again if the scale or the characters have changed. Comes between frames.
 void fontsPrepare();

@@ -86,7 +86,7 @@ std::optional<ListChoice> drawRows(const ListBox& list, Box room, const DrawCell
         if (box.y >= room.bottom())
             break;
         if (drawRow(list, row, box, drawCell))
-            choice = {row, ImGui::GetMouseClickedCount(ImGuiMouseButton_Left)};
+            choice = {row, 2 - ImGui::GetMouseClickedCount(ImGuiMouseButton_Left) % 2};
     }
     return choice;
 }

@@ -11,8 +11,8 @@ namespace korvo {
 namespace {
 
 constexpr Box LEFT = PAGE.at(7, 0, 157, 0);
-constexpr Box MIDDLE = PAGE.at(175, 0, 164, 0);
-constexpr Box RIGHT = PAGE.at(350, 0, 177, 0);
+constexpr Box MIDDLE = PAGE.at(175, 0, 171, 0);
+constexpr Box RIGHT = PAGE.at(355, 0, 172, 0);
 constexpr Box ROMS = PAGE.at(175, 245, 352, 78);
 
 constexpr float ROW_HEIGHT = 24;
@@ -24,12 +24,12 @@ constexpr std::array lineModeNames = {"Normal", "Half (fastest)", "Interlace", "
 constexpr std::array ramSizeNames = {"512K", "1MB", "2MB", "4MB"};
 constexpr i32 RAM_SIZES_ON_OFFER = 3;
 
-constexpr std::array<Column, ROM_COLUMNS> romListColumns = {{{"Filename", 104},
+constexpr std::array<Column, ROM_COLUMNS> romListColumns = {{{"Filename", 100},
                                                              {"Type", 72},
                                                              {"Base", 62},
                                                              {"Ver", 34},
                                                              {"Date", 74},
-                                                             {"Country", 128},
+                                                             {"Country", 133},
                                                              {"Active", 52}}};
 
 /// Draws a heading at a height in dialog units, and returns the rows below it.

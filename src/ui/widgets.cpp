@@ -126,6 +126,9 @@ Pointer sense(Box box, bool enabled) {
 
 void label(Box box, std::string_view text, TextStyle style) {
     const std::string whole = asUtf8(text);
+    if (style.font == Font::Normal && textSize(whole).x > box.width &&
+        textSize(whole, Font::Small).x <= box.width)
+        style.font = Font::Small;
     const std::string shown =
         shortened(whole, [&](std::string_view part) { return textSize(part, style.font).x <= box.width; });
     drawText(textCorner(box, shown, style), shown, style.colour, style.font);

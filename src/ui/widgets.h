@@ -32,8 +32,8 @@ bool mouseIsOver(Box box);
 /// Makes a box of the canvas feel the mouse.
 Pointer sense(Box box, bool enabled = true);
 
-/// One line, in the middle of the box's height. A text that is too long loses its middle, and shows whole
-/// under the mouse.
+/// One line, in the middle of the box's height. A text that is a little too long is set smaller; one that is
+/// longer loses its middle, and shows whole under the mouse.
 void label(Box box, std::string_view text, TextStyle style = {});
 void iconLabel(Box box, Icon icon, std::string_view text, Colour colour = TEXT_COLOUR,
                Font font = Font::Normal);
