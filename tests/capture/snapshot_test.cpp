@@ -129,9 +129,11 @@ TEST_F(SnapshotTest, WhateverMomentWasSavedComesBackUnchanged) {
     const auto expectRoundTrip = [this] {
         SnapshotRecords before(saved());
         const auto readBack = ymPage.ymRegisters;
+        const MemoryRegion* readable = cpu.current.readWord;
         restart();
         ASSERT_TRUE(snapshotLoad("saved"));
         EXPECT_EQ(ymPage.ymRegisters, readBack);
+        EXPECT_EQ(cpu.current.readWord, readable);
         for (const auto& [tag, data] : SnapshotRecords(saved()).all)
             EXPECT_TRUE(data == before[tag]) << tag << " at cycle " << cpu.Odometer;
     };
@@ -152,17 +154,17 @@ TEST_F(SnapshotTest, WhateverMomentWasSavedComesBackUnchanged) {
 }
 
 TEST_F(SnapshotTest, TheOpcodeReadAheadDoesNotSurviveALoad) {
-    const auto storeThenLoop = [](u8 moveq) {
-        copyToRam(0x2000, Bytes{0x11, 0xC0, 0x30, 0x00, 0x7E, moveq, 0x60, 0xFE});
+    const auto stopBeforeMoveq = [](u8 value) {
+        copyToRam(0x2000, Bytes{0x4E, 0x71, 0x7E, value}); // NOP, MOVEQ #value,D7
         cpu.PC = 0x2000;
         cpu.SR = SR_SUPERVISOR | SR_INTERRUPT_MASK;
         cpu.pendingLevels = 0;
         cpuExecute(1);
     };
-    storeThenLoop(1);
+    stopBeforeMoveq(1);
     saved();
     cpuExecute(1);
-    storeThenLoop(2);
+    stopBeforeMoveq(2);
 
     ASSERT_TRUE(snapshotLoad("saved"));
     cpuExecute(1);
@@ -396,6 +398,14 @@ TEST_F(SnapshotTest, ASlotShowsItsPictureUntilItIsErased) {
     EXPECT_FALSE(snapshotEraseSlot(9));
     EXPECT_FALSE(snapshotReadSlotThumbnail(9));
     EXPECT_FALSE(snapshotLoadSlot(9));
+}
+
+TEST_F(SnapshotTest, ASlotIsLoadedIntoAMachineThatHasBeenReset) {
+    ramWord(0x18'0000) = 0xBAD;
+    ASSERT_TRUE(snapshotSaveSlot(0));
+    ASSERT_TRUE(snapshotLoadSlot(0));
+
+    EXPECT_EQ(ramWord(0x18'0000), 0);
 }
 
 TEST_F(SnapshotTest, TheDefaultSnapshotBringsItsPictureToTheNextRun) {
