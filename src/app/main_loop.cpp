@@ -44,9 +44,12 @@ void menuPass() {
         d3dClear();
         menuShowPage(menuLastPage);
     }
-    if (platform.gui->frameDue())
+    if (platform.gui->frameDue()) {
         menuDraw();
-    idle();
+        idle();
+    } else {
+        platform.window->waitForEvent(100ms);
+    }
 }
 
 void runningPass() {

@@ -34,6 +34,8 @@ struct Window {
     virtual ~Window() = default;
     /// Handles the host's events without waiting. True once the program has been asked to end.
     virtual bool pump() = 0;
+    /// Sleeps until there is something to pump, or at most that long.
+    virtual void waitForEvent(Duration longest) = 0;
     virtual void requestQuit() = 0;
     virtual void showCursor(bool visible) = 0;
     /// A box of the host's own, for when the menu is not there to show one. Waits for the user, and returns

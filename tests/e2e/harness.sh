@@ -9,8 +9,10 @@ korvo_pid=
 window=
 
 clean_up() {
-    jobs -p | xargs -r kill -KILL 2>/dev/null || true
-    wait 2>/dev/null
+    {
+        jobs -p | xargs -r kill -KILL || true
+        wait
+    } 2>/dev/null
     rm -rf "$scratch" "/tmp/.X11-unix/X${DISPLAY#:}"
 }
 

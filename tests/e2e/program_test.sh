@@ -2,7 +2,7 @@
 # The program from start to end: the question, the picture, keys and mouse, a second instance, the settings.
 source "$(dirname "$0")/harness.sh"
 
-BLUE=002042  # the default ROM's background
+BLUE=002041 # the default ROM's background
 panel_shows() { region_is 120 420 160 30 "$1"; }
 
 # The leftmost bright pixel in the free space to the right of the text, where the pointer starts.

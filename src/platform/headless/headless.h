@@ -44,6 +44,7 @@ struct HeadlessWindow : Window {
     bool cursorVisible = true;
 
     bool pump() override;
+    void waitForEvent(Duration longest) override { platform.clock->sleep(longest); }
     void requestQuit() override { quit = true; }
     void showCursor(bool visible) override { cursorVisible = visible; }
     bool messageBox(const Message& message) override;

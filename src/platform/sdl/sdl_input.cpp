@@ -83,6 +83,7 @@ void SdlInput::capture(bool captured) {
 std::optional<JoystickState> SdlInput::readJoystick() {
     if (!joystick_)
         return {};
+    SDL_JoystickUpdate();
     const auto axis = [&](int index) {
         return SDL_JoystickGetAxis(joystick_.get(), index) * 1000 / SDL_JOYSTICK_AXIS_MAX;
     };

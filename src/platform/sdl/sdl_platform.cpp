@@ -11,6 +11,8 @@ SdlPlatform::SdlPlatform() {
     // Closing a message box must not end the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // SDL would otherwise look at the joystick every millisecond while it waits for an event.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     // From here on SIGINT and SIGTERM arrive as requests to quit.
     SDL_Init(SDL_INIT_EVENTS);
     platform = {this, this, &display_, &audio_, &input_, &gui_};
@@ -49,6 +51,11 @@ bool SdlPlatform::pump() {
     if (input_.captured())
         gui_.dropInput();
     return quit_;
+}
+
+void SdlPlatform::waitForEvent(Duration longest) {
+    SDL_WaitEventTimeout(nullptr,
+                         static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(longest).count()));
 }
 
 void SdlPlatform::handleWindowEvent(const SDL_WindowEvent& event) {

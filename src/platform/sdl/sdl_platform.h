@@ -20,6 +20,7 @@ private:
     std::chrono::system_clock::time_point calendarTime() override;
 
     bool pump() override;
+    void waitForEvent(Duration longest) override;
     void requestQuit() override { quit_ = true; }
     void showCursor(bool visible) override;
     bool messageBox(const Message& message) override;
