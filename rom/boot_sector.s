@@ -103,13 +103,16 @@ swing_bar:
         copy_colours BAR_LINES
         rts
 
-| Comes at the end of a display line, and sets the colour of the next while the beam is off.
+| Comes at the end of a display line. The next line's colour lies ready, to be set before the beam is back.
 on_line:
+        move.w  ready_colour(pc),PALETTE
         move.l  a0,-(sp)
-        movea.l next_colour(pc),a0
-        move.w  (a0),PALETTE
         lea     next_colour(pc),a0
         addq.l  #2,(a0)
+        movea.l (a0),a0
+        move.w  (a0),-(sp)
+        lea     ready_colour(pc),a0
+        move.w  (sp)+,(a0)
         movea.l (sp)+,a0
         move.b  #~(1<<TIMER_B_BIT),MFP_ISRA
         rte
@@ -129,6 +132,8 @@ rom_vbl:
         .long   0
 next_colour:
         .long   0
+ready_colour:
+        .word   BACKGROUND
 
         .org    SECTOR_SIZE-2
         .equ    line_colours, sector+SECTOR_SIZE
