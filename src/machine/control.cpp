@@ -62,7 +62,7 @@ bool machinePowerOn() {
 
 void resetMachine(bool clearRam) {
     if (clearRam)
-        std::fill_n(stMemory.ramBase, RAM_SPACE, 0);
+        std::fill_n(stMemory.ramBase, RAM_SPACE, u8{0});
     // On an ST these addresses are ROM. Here the screen window or the blitter may have written to them.
     tosRestoreResetVectors();
     cpuReset();

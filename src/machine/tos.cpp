@@ -63,7 +63,7 @@ void tosRestoreResetVectors() {
 }
 
 void cartridgeLoad() {
-    std::fill_n(stMemory.cartridgeBase, CARTRIDGE_SPACE, 0xFF);
+    std::fill_n(stMemory.cartridgeBase, CARTRIDGE_SPACE, u8{0xFF});
     if (const RomEntry* cartridge = romListFindActive(RomClass::Cartridge))
         if (const Result<Bytes> contents = readFile(cartridge->path, CARTRIDGE_SPACE))
             copySwapped(*contents, stMemory.cartridgeBase);
