@@ -20,6 +20,7 @@
         move.b  #0x48,MFP_VR
         st      MFP_IMRA
         st      MFP_IMRB
+        move.l  #0x00080008,BLITTER+0x36        | a size of 0 would leave no time for anything else
         movem.l pages(pc),a0-a6
         move.w  #0x2300,sr
         jmp     CODE
