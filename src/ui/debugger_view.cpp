@@ -119,7 +119,7 @@ void drawCaret() {
 
 void drawBreakpoints() {
     const std::vector<u32>& breakpoints = debuggerState.breakpoints;
-    drawTitle(PAGE.at(295, 10, 60, 10), "  Breakpoints :  ");
+    drawTitle(PAGE.at(295, 10, 65, 10), "  Breakpoints :  ");
     listBox({.box = PAGE.at(300, 20, 50, 110), .rows = breakpoints.size()},
             [&](int row, int /*column*/, Box cell, Colour colour) {
                 print(cell.centred(cell.width, CELL.height), 0, 0, dbgAddressText(breakpoints[row]), colour);

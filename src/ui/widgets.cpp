@@ -74,16 +74,26 @@ bool arrowButton(Box box, Icon arrow, bool enabled) {
     return pointer.clicked;
 }
 
+void drawMark(Box box, bool round, Colour inside, Colour edge) {
+    if (round) {
+        const float radius = box.width / 2;
+        ImGui::GetWindowDrawList()->AddCircleFilled({box.x + radius, box.y + radius}, radius, inside);
+        ImGui::GetWindowDrawList()->AddCircle({box.x + radius, box.y + radius}, radius, edge);
+    } else {
+        fillBox(box, inside, 2);
+        outlineBox(box, edge, 2);
+    }
+}
+
 /// What a check box and a radio button share. Only the mark and the text itself feel the mouse.
 bool choice(Box box, std::string_view text, bool on, bool enabled, Icon sign) {
     const Box mark = box.part(0, 0, MARK_SIZE, box.height).centred(MARK_SIZE, MARK_SIZE);
-    const float rounding = sign == Icon::Dot ? MARK_SIZE / 2 : 2;
     const Box words = box.indented(MARK_SIZE + 5);
     const Pointer pointer =
         sense(box.part(0, 0, std::min(box.width, words.x - box.x + textSize(text).x), box.height), enabled);
 
-    fillBox(mark, on && enabled ? SELECTION_COLOUR : PANEL_COLOUR, rounding);
-    outlineBox(mark, edgeColour(pointer, enabled, on ? ACCENT_COLOUR : MUTED_COLOUR), rounding);
+    drawMark(mark, sign == Icon::Dot, on && enabled ? SELECTION_COLOUR : PANEL_COLOUR,
+             edgeColour(pointer, enabled, on ? ACCENT_COLOUR : MUTED_COLOUR));
     if (on)
         drawIcon(sign, mark, enabled ? WHITE : DISABLED_COLOUR);
     if (!text.empty())
