@@ -41,10 +41,6 @@ vbl_seen:       .space  1
 variables_end:
 
 | One instruction, so that nothing can come between selecting the register and writing it.
-        .macro  ym_write register,value
-        move.l  #(\register<<24)+(\value<<8),YM_SELECT
-        .endm
-
         .macro  set_vectors first,end,handler
         lea     \first,a0
 1:      move.l  #\handler,(a0)+

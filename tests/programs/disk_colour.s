@@ -6,16 +6,11 @@
 
         .equ    BOOT_SECTOR,    0x2000
         .equ    SPACE_BAR,      0x39
-        .equ    YM_PORT_A,      14
 
-        .macro  ym_write register,value
-        move.l  #(\register)<<24+(\value)<<8,YM_SELECT
-        .endm
-
-        ym_write 1,1                            | channel A's period
-        ym_write 7,0xFE                         | its tone alone
-        ym_write 8,15                           | and its volume
         bsr     read_boot_sector
+        ym_write YM_TONE_COARSE,1
+        ym_write YM_MIXER,0xFE                  | channel A's tone alone
+        ym_write YM_VOLUME,15
 
 show:   move.w  BOOT_SECTOR,PALETTE
         btst    #0,ACIA_CONTROL
