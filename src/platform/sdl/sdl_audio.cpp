@@ -8,8 +8,9 @@
 namespace korvo {
 namespace {
 
-/// One 50 Hz frame. SDL's drivers without hardware sleep for whole milliseconds, which this is.
-constexpr u16 BLOCK_SAMPLES = SAMPLE_RATE / 50;
+/// A quarter of the ring. It is also very nearly a whole number of milliseconds, which is what SDL's drivers
+/// without hardware sleep for.
+constexpr u16 BLOCK_SAMPLES = 1024;
 
 } // namespace
 
