@@ -211,15 +211,18 @@ Cycles serviceEvents() {
     return requested ? SERVICE_AGAIN : (round.nextTime - round.now + 3) & ~3;
 }
 
-Status runFrame() {
-    for (Cycles budget = serviceEvents(); budget != FRAME_COMPLETE; budget = serviceEvents()) {
+// Taking the scheduler inline spares a frame more than a thousand calls.
+[[gnu::flatten]] Status runFrame() {
+    for (;;) {
+        const Cycles budget = serviceEvents();
+        if (budget == FRAME_COMPLETE)
+            return {};
         if (budget == SERVICE_AGAIN)
             continue;
         // A CPU in STOP lets its whole budget pass, and time must not run backwards.
         if (const u32 outcome = cpuExecute(std::max(budget, 0)); outcome != CPU_BUDGET_USED)
             return whyStopped(outcome);
     }
-    return {};
 }
 
 bool schedulerDisplayActive() {
