@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace korvo {
 namespace {
@@ -148,6 +149,8 @@ Path defaultPath() {
     return Path(SNAPSHOT_FOLDER) / "DefaultSnapshot.Korvo";
 }
 
+bool defaultWasRefused = false;
+
 } // namespace
 
 Status snapshotSave(const Path& path) {
@@ -194,11 +197,15 @@ Status snapshotReadSlotThumbnail(int slot) {
 }
 
 Status snapshotSaveDefault() {
+    if (std::error_code ignored; std::exchange(defaultWasRefused, false))
+        std::filesystem::rename(defaultPath(), firstFreeName(SNAPSHOT_FOLDER, "RefusedSnapshot", "Korvo"),
+                                ignored);
     return snapshotSave(defaultPath());
 }
 
 Status snapshotLoadDefault() {
     Status loaded = snapshotLoad(defaultPath());
+    defaultWasRefused = !loaded && isNameTaken(defaultPath());
     if (loaded)
         screenCapture.thumbnail = screenCapture.loadedThumbnail;
     return loaded;

@@ -31,7 +31,8 @@ Status snapshotReadSlotThumbnail(int slot);
 
 /// The default snapshot carries the machine from one run of the program to the next.
 Status snapshotSaveDefault();
-/// Its picture becomes screenCapture.thumbnail.
+/// Its picture becomes screenCapture.thumbnail. One that is refused, perhaps only because its TOS is away,
+/// is set aside by the next save instead of being replaced.
 Status snapshotLoadDefault();
 
 } // namespace korvo

@@ -126,6 +126,17 @@ TEST_F(ApplicationTest, NothingRunsWithoutATos) {
     EXPECT_FALSE(fs::exists("crashLog.txt"));
 }
 
+TEST_F(ApplicationTest, ADefaultSnapshotWhoseTosIsAwayIsNotLost) {
+    fs::copy("KorvoDefault.ROM", "tos.img");
+    putFile("Korvo.ini", "[ROMS]\nCount=1\nROM0=tos.img\nActive0=1\n");
+    run({clickRun, markRam});
+    const Bytes saved = fileBytes("MemoryShot/DefaultSnapshot.Korvo");
+
+    fs::remove("tos.img");
+    run({expectState(RunState::Menu, false)});
+    EXPECT_TRUE(fileBytes("MemoryShot/RefusedSnapshot_000.Korvo") == saved);
+}
+
 TEST_F(ApplicationTest, ARomThatCrashesAtOnceLeavesALogAndF12StillWorks) {
     putFile("KorvoDefault.ROM", Bytes{0x60, 0x2E, 1, 0, 0, 0x50, 0, 0, 0, 0xFC, 0, 0});
     for (const RunState running : {RunState::DebugRunning, RunState::Running}) {
