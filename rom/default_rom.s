@@ -40,7 +40,6 @@ panels_stale:   .space  1
 vbl_seen:       .space  1
 variables_end:
 
-| One instruction, so that nothing can come between selecting the register and writing it.
         .macro  set_vectors first,end,handler
         lea     \first,a0
 1:      move.l  #\handler,(a0)+

@@ -34,6 +34,7 @@ void setStyle(ImGuiStyle& style) {
     style.FrameRounding = 3;
     style.PopupRounding = 3;
     style.ScrollbarSize = 12;
+    style.GrabMinSize = 24;
     style.AntiAliasedLinesUseTex = false; // The lines in the atlas are made for a scale of 1.
     style.CircleTessellationMaxError = 0.2f / platform.gui->scale();
     setColours(style);

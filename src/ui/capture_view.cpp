@@ -24,9 +24,9 @@ void capturePaintPreview(const Thumbnail& picture) {
 
 void drawSlots() {
     heading(SLOTS, Icon::Chip, "Memory Snapshot :");
+    Rows rows(PAGE.at(10, 24, 60, 0), 19);
     for (int slot = 0; slot < SNAPSHOT_SLOTS; ++slot)
-        if (radioButton(PAGE.at(10, static_cast<float>(25 + 10 * slot), 60, 10),
-                        formatText("Slot %d", slot + 1), settings.nCurrentSlot == slot))
+        if (radioButton(rows.next(), formatText("Slot %d", slot + 1), settings.nCurrentSlot == slot))
             captureChooseSlot(slot);
     if (button(PAGE.at(7, 147, 101, 15), "Load && Run Slot !", capturePage.slotHoldsSnapshot))
         captureLoadSlot();

@@ -129,9 +129,8 @@ void cameraIcon(const Pen& pen) {
 void drawEmblem(Box box) {
     const Pen pen(box, 48, ACCENT_COLOUR);
     pen.block({2, 2}, {46, 46}, 10);
-    for (const float y : {30.f, 35.f, 40.f})
-        pen.with(rgb(70, 92, 214))
-            .block({2.5f + (y > 38 ? 1.f : 0.f), y}, {45.5f - (y > 38 ? 1.f : 0.f), y + 2});
+    for (const float y : {26.f, 31.f, 36.f})
+        pen.with(rgb(70, 92, 214)).block({2, y}, {46, y + 2});
     const Pen raven = pen.with(rgb(6, 6, 20));
     raven.disc({21, 20}, 10);
     raven.shape({{25, 12.5f}, {35, 15.5f}, {43, 22.5f}, {27, 25}});

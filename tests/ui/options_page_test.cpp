@@ -12,11 +12,11 @@ class Options : public MenuFixture {
 protected:
     Options() { menuShowPage(MenuPage::Options); }
 
-    /// Of 20 November 1985.
-    static void putTos(const Path& path, u16 version = 0x0100, u16 configuration = 7, u32 base = 0xFC'0000) {
+    static void putTos(const Path& path, u16 version = 0x0100, u16 configuration = 7, u32 base = 0xFC'0000,
+                       u32 date = 0x1120'1985) {
         ByteWriter out;
         for (const u32 field :
-             {0x602E'0000u | version, base + 0x30, base, 0u, 0u, 0u, 0x1120'1985u, u32{configuration} << 16})
+             {0x602E'0000u | version, base + 0x30, base, 0u, 0u, 0u, date, u32{configuration} << 16})
             out.be32(field);
         putFile(path, out.data());
     }
@@ -110,13 +110,13 @@ TEST_F(Options, FrameSkipStaysWithinOneDigit) {
 
 TEST_F(Options, TheRomTableDecodesHeadersAndWarnsOfAllButTos100) {
     putTos("uk.img");
-    putTos("Ste.img", 0x0162, 0xFFFE, 0xE0'0000);
+    putTos("Ste.img", 0x0162, 0xFFFE, 0xE0'0000, 0x0409'2005);
     putFile("cart.stc", Bytes{0xAB, 0xCD, 0xEF, 0x42});
     EXPECT_THAT(add("uk.img"), ElementsAre(StartsWith("Note|Don't forget")));
     EXPECT_THAT(add("cart.stc"), ElementsAre(StartsWith("TOS Warning !"), StartsWith("Note")));
     EXPECT_THAT(add("Ste.img"), ElementsAre(StartsWith("TOS Warning !"), StartsWith("Note")));
     EXPECT_THAT(table(), ElementsAre("cart.stc|Application|$FA0000|||||",
-                                     "Ste.img|TOS ROM|$E00000|1.62|20/11/1985|Unknown (NTSC)||",
+                                     "Ste.img|TOS ROM|$E00000|1.62|9/4/2005|Unknown (NTSC)||",
                                      "uk.img|TOS ROM|$FC0000|1.0|20/11/1985|United Kingdom (PAL)||"));
 
     romTableDelete();
