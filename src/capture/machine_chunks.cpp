@@ -110,6 +110,7 @@ ChunkApply cpuLoadChunk(ByteReader& in) {
     loaded.current = loaded.SR & SR_SUPERVISOR ? loaded.supervisor : loaded.user;
     return [loaded, breakpoints] {
         cpu = loaded;
+        cpuMapsChanged();
         debuggerState.breakpoints = breakpoints;
     };
 }

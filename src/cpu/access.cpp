@@ -4,6 +4,8 @@
 #include "cpu/fetch.h"
 #include "cpu/flags.h"
 
+#include <algorithm>
+
 namespace korvo {
 namespace m68k {
 namespace {
@@ -12,7 +14,7 @@ namespace {
 constexpr Cycles SECOND_WORD_DELAY = 4;
 
 template <class T> bool isMisaligned(u32 address) {
-    return sizeof(T) > 1 && address % 2 != 0;
+    return IN_WORDS<T> && address % 2 != 0;
 }
 
 /// Whether only the first word of a long lies in the region.
@@ -29,6 +31,36 @@ bool endHandlerAccess(u32 faultAddress) {
     const bool failed = exec.busErrorPending && cpuCheckBusError(faultAddress);
     exec.ioAccessMade = true;
     return !failed;
+}
+
+/// Makes a shortcut to the part of `region` around the address that no other entry of the list overlaps.
+/// For reads, the entries after the region do not matter. False if one of them holds the address itself.
+template <class T, bool WRITING>
+[[gnu::noinline]] bool makeShortcut(const MemoryRegion* list, const MemoryRegion& region, u32 address) {
+    const u32 busAddress = address & ADDRESS_MASK;
+    u32 low = region.low, high = std::min(region.high, ADDRESS_MASK);
+    for (const MemoryRegion* other = list; WRITING ? other->low != END_OF_LIST : other != &region; ++other) {
+        if (other->high < busAddress)
+            low = std::max(low, other->high + 1);
+        else if (other->low > busAddress)
+            high = std::min(high, other->low - 1);
+        else if (other != &region)
+            return false;
+    }
+    low += low % 2;
+    const u32 bytes = high > low ? high - low - 1 : 0;
+    ShortcutPair& pair = (WRITING ? writeShortcuts : readShortcuts)[IN_WORDS<T>];
+    pair.previous = pair.latest;
+    pair.latest = {region.hostBase + (low - region.low), low + (address - busAddress), bytes >> IN_WORDS<T>};
+    return true;
+}
+
+template <class T> const MemoryRegion* readList() {
+    return IN_WORDS<T> ? cpu.current.readWord : cpu.current.readByte;
+}
+
+template <class T> const MemoryRegion* writeList() {
+    return IN_WORDS<T> ? cpu.current.writeWord : cpu.current.writeByte;
 }
 
 // What is not plain memory is kept out of line, so that what is needs no stack frame.
@@ -48,14 +80,14 @@ template <class T>
 [[gnu::noinline]] u32 readSplitLong(u32 faultAddress, u32 busAddress);
 
 template <class T> T readAligned(u32 faultAddress, u32 busAddress) {
-    const MemoryRegion* region =
-        findRegion(sizeof(T) == 1 ? cpu.current.readByte : cpu.current.readWord, busAddress);
+    const MemoryRegion* region = findRegion(readList<T>(), busAddress);
     if (!region)
         return static_cast<T>(~0u);
     if (crossesEnd<T>(*region, busAddress))
         return static_cast<T>(readSplitLong(faultAddress, busAddress));
     if (region->handler.read)
         return readFromHandler<T>(faultAddress, busAddress, *region);
+    makeShortcut<T, false>(readList<T>(), *region, (faultAddress & ~ADDRESS_MASK) | busAddress);
     return loadHost<T>(region->hostBase, busAddress - region->low);
 }
 
@@ -83,10 +115,6 @@ template <class T> void writeToRegion(u32 faultAddress, T value, u32 busAddress,
     endHandlerAccess(faultAddress);
 }
 
-template <class T> const MemoryRegion* firstWriteRegion(u32 busAddress) {
-    return findRegion(sizeof(T) == 1 ? cpu.current.writeByte : cpu.current.writeWord, busAddress);
-}
-
 bool writeSecondWord(u32 faultAddress, u32 value, u32 busAddress);
 
 /// Writes to `region` and to every later one that holds the address.
@@ -105,7 +133,7 @@ template <class T>
 /// False if no region took it.
 bool writeSecondWord(u32 faultAddress, u32 value, u32 busAddress) {
     const u32 second = nextWordAddress(busAddress);
-    const MemoryRegion* region = firstWriteRegion<u16>(second);
+    const MemoryRegion* region = findRegion(writeList<u16>(), second);
     writeToAll(faultAddress, lowWord(value), second, region);
     return region != nullptr;
 }
@@ -118,30 +146,35 @@ template <class T> [[gnu::noinline, gnu::cold]] void writeUnmapped(u32 address, 
 
 } // namespace
 
-template <class T> T cpuRead(u32 address) {
+template <class T> T readSlowly(u32 address) {
+    if (const Shortcut& shortcut = readShortcuts[IN_WORDS<T>].previous; shortcut.serves<T>(address))
+        return shortcut.read<T>(address);
     if (isMisaligned<T>(address))
         return readMisaligned<T>(address);
     return readAligned<T>(address, address & ADDRESS_MASK);
 }
 
-template <class T> void cpuWrite(u32 address, T value) {
+template <class T> void writeSlowly(u32 address, T value) {
+    if (const Shortcut& shortcut = writeShortcuts[IN_WORDS<T>].previous; shortcut.serves<T>(address))
+        return shortcut.write(address, value);
     if (isMisaligned<T>(address))
         return cpuGroup0Exception(ADDRESS_ERROR, address);
     const u32 busAddress = address & ADDRESS_MASK;
-    const MemoryRegion* region = firstWriteRegion<T>(busAddress);
+    const MemoryRegion* region = findRegion(writeList<T>(), busAddress);
     if (!region)
         return writeUnmapped(address, value);
-    if (region->handler.write || crossesEnd<T>(*region, busAddress) || findRegion(region + 1, busAddress))
+    if (region->handler.write || crossesEnd<T>(*region, busAddress) ||
+        !makeShortcut<T, true>(writeList<T>(), *region, address))
         return writeToAll(address, value, busAddress, region);
     storeHost(region->hostBase, busAddress - region->low, value);
 }
 
-template u8 cpuRead(u32);
-template u16 cpuRead(u32);
-template u32 cpuRead(u32);
-template void cpuWrite(u32, u8);
-template void cpuWrite(u32, u16);
-template void cpuWrite(u32, u32);
+template u8 readSlowly(u32);
+template u16 readSlowly(u32);
+template u32 readSlowly(u32);
+template void writeSlowly(u32, u8);
+template void writeSlowly(u32, u16);
+template void writeSlowly(u32, u32);
 
 bool cpuCheckBusError(u32 faultAddress) {
     if (!exec.busErrorPending)
@@ -185,6 +218,11 @@ u32 cpuDebugWriteByte(u32 address, u8 byte) {
     else
         storeHost(region->hostBase, address - region->low, byte);
     return 0;
+}
+
+void cpuMapsChanged() {
+    readShortcuts = writeShortcuts = {};
+    exec.fetchLimit = 0;
 }
 
 void cpuAddWaitStates(Cycles cycles) {

@@ -67,6 +67,8 @@ u32 cpuExecute(Cycles budget);
 InterruptRequest cpuRaiseInterrupt(int level, int vector);
 /// Takes the highest interrupt that the mask admits, without running an instruction.
 void cpuServiceInterrupts();
+/// The CPU remembers where the lists led it. Call this after changing an entry of one, or `cpu.current`.
+void cpuMapsChanged();
 /// Forgets the opcode read ahead, for when the memory that it came from has been replaced.
 void cpuDropPrefetch();
 

@@ -80,7 +80,7 @@ void cpuAcceptInterrupt() {
 using namespace m68k;
 
 InterruptRequest cpuRaiseInterrupt(int level, int vector) {
-    if (level < 1 || level > NON_MASKABLE_LEVEL || vector < SPURIOUS_VECTOR || vector > 0xFF)
+    if (level < 1 || level > 7 || vector < SPURIOUS_VECTOR || vector > 0xFF)
         return InterruptRequest::Invalid;
     if (cpu.pendingLevels & 1 << level)
         return InterruptRequest::AlreadyPending;
@@ -102,6 +102,7 @@ ResetOutcome cpuReset() {
     cpu.ASP = 0;
     cpu.SR = SR_SUPERVISOR | SR_INTERRUPT_MASK;
     cpu.current = cpu.supervisor;
+    cpuMapsChanged();
 
     const bool hasVectors = findRegion(cpu.current.fetch, 0) != nullptr;
     cpu.A[7] = hasVectors ? codeLongAt(0) : 0;

@@ -23,7 +23,6 @@ enum Vector : u8 {
 
 /// In cpu.pendingLevels.
 inline constexpr u8 STOPPED = 0x01;
-inline constexpr int NON_MASKABLE_LEVEL = 7;
 
 /// The short frame: SR and the PC. The caller charges the cycles.
 void cpuException(unsigned vector);
@@ -32,8 +31,9 @@ void cpuException(unsigned vector);
 [[gnu::cold]] void cpuGroup0Exception(Vector vector, u32 faultAddress);
 
 inline bool interruptAdmitted() {
-    const int mask = (cpu.SR & SR_INTERRUPT_MASK) >> 8;
-    return cpu.pendingLevels >= 2 << mask || cpu.pendingLevels >= 1 << NON_MASKABLE_LEVEL;
+    // By mask: the bit of the lowest level that gets through.
+    static constexpr u8 lowestAdmitted[] = {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x80};
+    return cpu.pendingLevels >= lowestAdmitted[(cpu.SR & SR_INTERRUPT_MASK) >> 8];
 }
 
 /// Takes the highest level requested, which must be admitted, and charges for it.

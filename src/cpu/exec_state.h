@@ -22,19 +22,20 @@ struct CpuExecState {
 
     // The fetch region in use. The PC is fetchLow + fetchPosition, also when it has left the region.
     const u8* fetchBase = nullptr;
-    u32 fetchLow = 0;   ///< With the PC's top byte.
-    u32 fetchLimit = 0; ///< A whole word can be read at any position below it.
-    u32 fetchPosition = 0;
+    u32 fetchLow = 0;           ///< With the PC's top byte.
+    std::size_t fetchLimit = 0; ///< A whole word can be read at any position below it.
+    std::size_t fetchPosition = 0;
 
     u32 prefetchAddress = NO_PREFETCH;
     u32 prefetchWords = 0;
 
+    // What every instruction leaves behind. Side by side in four bytes, they cost it one store.
+    bool ioAccessMade = false;
     u8 lastInstructionCycles = 0; ///< Before rounding.
-    u8 pairingCredit = 0;
+    u16 pairingCredit = 0;
 
     Detour detour = Detour::None;
     bool running = false;
-    bool ioAccessMade = false;
     bool busErrorPending = false;
     bool tracePending = false;
     bool stackingFault = false; ///< The frame of a bus or address error is being written.

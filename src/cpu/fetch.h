@@ -9,9 +9,13 @@
 
 namespace korvo::m68k {
 
+inline u32 addressAt(std::size_t position) {
+    return exec.fetchLow + static_cast<u32>(position);
+}
+
 /// Past the opcode and the extension words taken so far.
 inline u32 currentPc() {
-    return exec.fetchLow + exec.fetchPosition;
+    return addressAt(exec.fetchPosition);
 }
 
 inline void jumpTo(u32 address) {
@@ -26,25 +30,15 @@ inline u32 fetchLimitOf(const FetchRegion& region) {
     return (region.high | 1) - region.low;
 }
 
-/// Jumps, and makes the target's region the one in use. False if it lies in none.
-inline bool cpuFindFetchRegion(u32 address) {
-    const FetchRegion* region = findRegion(cpu.current.fetch, address & ADDRESS_MASK);
-    exec.fetchBase = region ? region->hostBase : nullptr;
-    exec.fetchLow = region ? region->low | (address & ~ADDRESS_MASK) : 0;
-    exec.fetchLimit = region ? fetchLimitOf(*region) : 0;
-    jumpTo(address);
-    return region != nullptr;
-}
-
 /// The word of code at any address, or all ones if no fetch region holds the whole of it.
 [[gnu::cold, gnu::pure]] u16 codeWordAt(u32 address);
 
 inline u16 fetchWord() {
-    const u32 position = exec.fetchPosition;
+    const std::size_t position = exec.fetchPosition;
     exec.fetchPosition = position + 2;
     if (position >= exec.fetchLimit)
-        return codeWordAt(exec.fetchLow + position);
-    return loadHost<u16>(exec.fetchBase, position);
+        return codeWordAt(addressAt(position));
+    return loadRaw<u16>(exec.fetchBase + position);
 }
 
 inline u32 fetchLong() {

@@ -65,6 +65,7 @@ inline void loadSystemByte(u32 sr) {
     if ((sr ^ cpu.SR) & SR_SUPERVISOR) {
         std::swap(cpu.A[7], cpu.ASP);
         cpu.current = sr & SR_SUPERVISOR ? cpu.supervisor : cpu.user;
+        cpuMapsChanged();
     }
     cpu.SR = sr & SR_SYSTEM_BYTE;
 }

@@ -27,14 +27,14 @@ template <class T> T loadRaw(const u8* host) {
     return value;
 }
 
-template <class T> T loadHost(const u8* base, u32 offset) {
+template <class T> T loadHost(const u8* base, std::size_t offset) {
     if constexpr (sizeof(T) == 1)
         return base[offset ^ 1];
     else
         return std::rotl(loadRaw<T>(base + offset), 16); // Exchanges a long's words and leaves a word alone.
 }
 
-template <class T> void storeHost(u8* base, u32 offset, T value) {
+template <class T> void storeHost(u8* base, std::size_t offset, T value) {
     if constexpr (sizeof(T) == 1) {
         base[offset ^ 1] = value;
     } else {

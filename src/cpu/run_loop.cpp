@@ -18,25 +18,26 @@ constexpr Cycles TRACE_CYCLES = 36;
 constexpr u32 PREFETCH_BYTES = 4;
 
 void dispatch(Opcode opcode) {
-    exec.ioAccessMade = false;
     opcodeHandlerTable[opcode.word()](opcode);
 }
 
 /// Runs one instruction, and more while there are cycles left and the position stays below `limit`.
-void runWithinRegion(u32 limit) {
+/// Most of the emulator's time is spent here, so it is kept apart, with the host's registers to itself.
+[[gnu::noinline]] void runWithinRegion(std::size_t limit) {
     const u8* const base = exec.fetchBase;
-    u32 prefetchPosition = exec.prefetchAddress - exec.fetchLow;
-    u32 words = exec.prefetchWords;
-    u32 position = exec.fetchPosition;
+    std::size_t prefetchPosition = exec.prefetchAddress - exec.fetchLow;
+    u32 prefetchWords = exec.prefetchWords;
+    std::size_t position = exec.fetchPosition;
     do {
-        const Opcode opcode{position == prefetchPosition ? words : loadRaw<u32>(base + position)};
-        words = loadRaw<u32>(base + position + 2);
+        const u32 wordsInMemory = loadRaw<u32>(base + position);
+        const Opcode opcode{position == prefetchPosition ? prefetchWords : wordsInMemory};
         exec.fetchPosition = prefetchPosition = position + 2;
+        prefetchWords = loadRaw<u32>(base + prefetchPosition);
         dispatch(opcode);
         position = exec.fetchPosition;
     } while (exec.cyclesRemaining > 0 && position < limit);
-    exec.prefetchAddress = exec.fetchLow + prefetchPosition;
-    exec.prefetchWords = words;
+    exec.prefetchAddress = addressAt(prefetchPosition);
+    exec.prefetchWords = prefetchWords;
 }
 
 u32 codeWordsAt(u32 address) {
@@ -53,12 +54,26 @@ u32 codeWordsAt(u32 address) {
     dispatch(opcode);
 }
 
+/// Makes the PC's region the one in use. False if it lies in none.
+[[gnu::noinline]] bool cpuFindFetchRegion() {
+    const u32 pc = currentPc();
+    const FetchRegion* region = findRegion(cpu.current.fetch, pc & ADDRESS_MASK);
+    if (!region)
+        return false;
+    exec.fetchBase = region->hostBase;
+    exec.fetchLow = region->low | (pc & ~ADDRESS_MASK);
+    exec.fetchLimit = fetchLimitOf(*region);
+    jumpTo(pc);
+    return true;
+}
+
 bool pcIsMapped() {
-    return exec.fetchPosition < exec.fetchLimit || cpuFindFetchRegion(currentPc());
+    return exec.fetchPosition < exec.fetchLimit || cpuFindFetchRegion();
 }
 
 /// A PC that leaves the fetch regions ends the slice, and the next one reports it.
 void runInstructions() {
+    exec.ioAccessMade = false;
     do {
         if (!pcIsMapped())
             cpuEndTimeslice();
@@ -118,13 +133,13 @@ u32 runSlice() {
 
 void enterSlice(Cycles budget) {
     exec.running = true;
-    exec.ioAccessMade = false;
     exec.sliceBudget = exec.cyclesRemaining = budget;
     loadCcr(cpu.SR);
+    jumpTo(cpu.PC);
 }
 
 /// False if the CPU has halted, which shows as a stopped CPU with an odd PC.
-bool leaveSlice() {
+[[gnu::always_inline]] inline bool leaveSlice() {
     cpu.PC = currentPc();
     cpu.SR = packSr();
     cpu.Odometer = currentCycle();
@@ -153,13 +168,14 @@ using namespace m68k;
 void cpuPowerOn() {
     cpu = {};
     exec = {};
+    cpuMapsChanged();
 }
 
 u32 cpuExecute(Cycles budget) {
     if (cpu.pendingLevels & STOPPED)
         return waitStopped(budget);
     enterSlice(budget);
-    const u32 result = cpuFindFetchRegion(cpu.PC) ? runSlice() : CPU_PC_UNMAPPED;
+    const u32 result = pcIsMapped() ? runSlice() : CPU_PC_UNMAPPED;
     return leaveSlice() ? result : CPU_HALTED;
 }
 
@@ -167,7 +183,6 @@ void cpuServiceInterrupts() {
     if (exec.running || !interruptAdmitted())
         return;
     enterSlice(0);
-    jumpTo(cpu.PC);
     cpuAcceptInterrupt();
     leaveSlice();
 }

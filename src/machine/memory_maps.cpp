@@ -61,6 +61,7 @@ void fillReadLists() {
     lists.readByte = {fitted, tos, cartridge, ioArea({.read = ioReadByte})};
     lists.readWord = {fitted, tos, cartridge, ioWords};
     lists.userReadWord = {guard, ram(PROTECTED_SIZE, stMemory.ramSizeBytes), tos, cartridge, ioWords};
+    cpuMapsChanged();
 }
 
 } // namespace
@@ -93,6 +94,7 @@ void moveScreenWindow(u32 address) {
         {{address, last, {.write = screenWriteByte}}, writable, ioArea({.write = ioWriteByte})}};
     lists.writeWord = {
         {{address, last, {.write = screenWriteWord}}, writable, ioArea({.write = ioWriteWord})}};
+    cpuMapsChanged();
 }
 
 } // namespace korvo

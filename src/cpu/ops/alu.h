@@ -19,25 +19,25 @@ template <Alu OP, class T> T combine(T destination, T source) {
     }
 }
 
-/// Whether the sum or the difference does not fit in T: the carry if T is unsigned, else the overflow.
-template <Alu OP, class T> bool overflows(T destination, T source) {
-    T result;
-    return OP == Alu::Add ? __builtin_add_overflow(destination, source, &result)
-                          : __builtin_sub_overflow(destination, source, &result);
+template <Alu OP, class T> T addOrSubtract(T destination, T source) {
+    using Signed = std::make_signed_t<T>;
+    const auto a = static_cast<Signed>(destination), b = static_cast<Signed>(source);
+    Signed result;
+    liveFlags.v =
+        OP == Alu::Add ? __builtin_add_overflow(a, b, &result) : __builtin_sub_overflow(a, b, &result);
+    liveFlags.c = (OP == Alu::Add ? static_cast<T>(result) : destination) < source;
+    liveFlags.result = result;
+    if constexpr (OP != Alu::Cmp)
+        liveFlags.x = liveFlags.c;
+    return static_cast<T>(result);
 }
 
 /// The result, with the flags set from it.
 template <Alu OP, class T> T calculate(T destination, T source) {
-    using Signed = std::make_signed_t<T>;
-    const T result = combine<OP>(destination, source);
     if constexpr (OP == Alu::Or || OP == Alu::And || OP == Alu::Eor)
-        return setLogicFlags(result);
-    liveFlags.result = signExtend(result);
-    liveFlags.v = overflows<OP>(static_cast<Signed>(destination), static_cast<Signed>(source));
-    liveFlags.c = overflows<OP>(destination, source);
-    if constexpr (OP != Alu::Cmp)
-        liveFlags.x = liveFlags.c;
-    return result;
+        return setLogicFlags(combine<OP>(destination, source));
+    else
+        return addOrSubtract<OP>(destination, source);
 }
 
 /// Applies the operation to a destination operand. A comparison only reads it.

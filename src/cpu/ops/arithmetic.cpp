@@ -16,15 +16,16 @@ template <Alu OP, class T, Mode M> void opIntoRegister(Opcode opcode) {
     charge(roundToGrid(EA_CYCLES<T, M>));
     operateOn<OP, T, DataRegister>(opcode.x(), readOperand<T, M>(opcode.y()));
     charge(TRANSFER_CYCLES<T>);
-    record(RAW, OP == Alu::Cmp && !isOnGrid(RAW) ? Credit::Offer : Credit::Keep);
+    endInstruction(RAW, OP == Alu::Cmp && !isOnGrid(RAW) ? Credit::Offer : Credit::Keep);
 }
 
-/// Dn,<ea>. It records nothing, so its neighbours pair as if it were not there.
+/// Dn,<ea>
 template <Alu OP, class T, Mode M> void opFromRegister(Opcode opcode) {
     if constexpr (M != DataRegister)
         charge(BUS_CYCLE + roundToGrid(EA_CYCLES<T, M>));
     operateOn<OP, T, M>(opcode.y(), dataRegister<T>(opcode.x()));
     charge(TRANSFER_CYCLES<T>);
+    endInstruction();
 }
 
 /// ADDA and SUBA

@@ -49,7 +49,7 @@ void opBraW(Opcode opcode) {
 }
 
 void branchTakenShort(Opcode opcode) {
-    charge(-(exec.lastInstructionCycles % BUS_CYCLE));
+    exec.cyclesRemaining += exec.lastInstructionCycles % BUS_CYCLE;
     opBraS(opcode);
 }
 

@@ -20,7 +20,7 @@ template <class T, Mode FROM, Mode TO> void opMove(Opcode opcode) {
     writeOperand<T, TO>(opcode.x(), value);
     setLogicFlags(value);
     charge(TRANSFER_CYCLES<T>);
-    record(4 + EA_CYCLES<T, FROM> + WRITE_EA_CYCLES<T, TO>, Credit::Clear);
+    endInstruction(4 + EA_CYCLES<T, FROM> + WRITE_EA_CYCLES<T, TO>, Credit::Clear);
 }
 
 template <class T, Mode FROM> void opMovea(Opcode opcode) {

@@ -22,7 +22,7 @@ template <class Word, Mode M> void opMultiply(Opcode opcode) {
     const i64 product = i64{dataRegister<Word>(opcode.x())} * static_cast<Word>(source);
     cpu.D[opcode.x()] = setLogicFlags(static_cast<u32>(product));
     chargeRounded(MUL_BASE_CYCLES + 2 * additions<Word>(source) + EA_CYCLES<u16, M>);
-    record(0, Credit::Clear);
+    endInstruction(0, Credit::Clear);
 }
 
 /// In 64 bits, where $80000000 / -1 is one more quotient that does not fit.

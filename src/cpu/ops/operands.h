@@ -47,7 +47,7 @@ template <class T> u32 addressStep(unsigned reg) {
 }
 
 /// Takes the mode's extension words, and changes no register.
-template <class T, Mode M> u32 effectiveAddress(unsigned reg) {
+template <class T, Mode M> inline u32 effectiveAddress(unsigned reg) {
     static_assert(contains(MEMORY_MODES, M));
     if constexpr (M == Indirect || M == PostIncrement) {
         return cpu.A[reg];
@@ -71,7 +71,7 @@ template <class T, Mode M> void stepRegister(unsigned reg, u32 address) {
         cpu.A[reg] = address;
 }
 
-template <class T, Mode M> T readOperand(unsigned reg) {
+template <class T, Mode M> inline T readOperand(unsigned reg) {
     if constexpr (M == DataRegister) {
         return dataRegister<T>(reg);
     } else if constexpr (M == AddressRegister) {
@@ -86,7 +86,7 @@ template <class T, Mode M> T readOperand(unsigned reg) {
     }
 }
 
-template <class T, Mode M> void writeOperand(unsigned reg, T value) {
+template <class T, Mode M> inline void writeOperand(unsigned reg, T value) {
     if constexpr (M == DataRegister) {
         setDataRegister(reg, value);
     } else {
@@ -97,7 +97,7 @@ template <class T, Mode M> void writeOperand(unsigned reg, T value) {
 }
 
 /// Reads the operand and writes back what `change` makes of it.
-template <class T, Mode M> void modifyOperand(unsigned reg, auto change) {
+template <class T, Mode M> inline void modifyOperand(unsigned reg, auto change) {
     if constexpr (M == DataRegister) {
         setDataRegister<T>(reg, change(dataRegister<T>(reg)));
     } else {

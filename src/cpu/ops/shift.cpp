@@ -82,7 +82,7 @@ template <Shift OP, class T> void opShiftByRegister(Opcode opcode) {
     }
     setDataRegister(opcode.y(), shift<OP>(value, count));
     chargeRounded(BASE_CYCLES<T> + 2 * static_cast<Cycles>(count));
-    record(BASE_CYCLES<T>, offeredIfOffGrid(BASE_CYCLES<T>));
+    endInstruction(BASE_CYCLES<T>, offeredIfOffGrid(BASE_CYCLES<T>));
 }
 
 template <Shift OP, Mode M> void opShiftMem(Opcode opcode) {

@@ -29,7 +29,7 @@ template <class T, Mode M> void opTst(Opcode opcode) {
     charge(BEFORE_READ);
     setLogicFlags(readOperand<T, M>(opcode.y()));
     charge(roundToGrid(RAW) - BEFORE_READ);
-    record(RAW, keptIfOffGrid(RAW));
+    endInstruction(RAW, keptIfOffGrid(RAW));
 }
 
 template <Mode M> void opTas(Opcode opcode) {

@@ -64,7 +64,7 @@ constexpr Credit offeredIfOffGrid(Cycles raw) {
 }
 
 inline void takePairingCredit() {
-    charge(-exec.pairingCredit);
+    exec.cyclesRemaining += exec.pairingCredit;
 }
 
 /// Charges, and waits for the grid.
@@ -72,8 +72,14 @@ inline void chargeRounded(Cycles cycles) {
     exec.cyclesRemaining = (exec.cyclesRemaining - cycles) & -BUS_CYCLE;
 }
 
-/// Leaves what the next instruction may pair with.
-inline void record(Cycles raw, Credit credit) {
+/// The last step of an instruction that leaves its neighbours to pair as if it were not there.
+inline void endInstruction() {
+    exec.ioAccessMade = false;
+}
+
+/// The last step of any other.
+inline void endInstruction(Cycles raw, Credit credit) {
+    endInstruction();
     exec.lastInstructionCycles = static_cast<u8>(raw);
     if (credit != Credit::Keep)
         exec.pairingCredit = credit == Credit::Offer ? BUS_CYCLE : 0;
@@ -85,7 +91,7 @@ template <Cycles RAW, Credit CREDIT = keptIfOffGrid(RAW)> void finish() {
         charge(RAW);
     else
         chargeRounded(RAW);
-    record(RAW, CREDIT);
+    endInstruction(RAW, CREDIT);
 }
 
 } // namespace korvo::m68k
