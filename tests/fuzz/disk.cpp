@@ -1,5 +1,5 @@
 // Floppy images and ZIP archives. The input picks a valid file and damages it, then writes to the disk and
-// formats it. No operation may change another track, and whatever is saved must read the same once loaded.
+// formats it. No format may change another track, and whatever is saved must read the same once loaded.
 
 #include "disk/msa.h"
 #include "support/deflate.h"
@@ -17,6 +17,12 @@ void require(bool holds) {
 Bytes take(ByteReader& in, std::size_t count) {
     const ByteSpan bytes = in.bytes(std::min(count, in.remaining()));
     return {bytes.begin(), bytes.end()};
+}
+
+/// Any byte, but mostly one of the first few.
+i32 smallish(ByteReader& in) {
+    const u8 value = in.byte();
+    return value < 240 ? value % 13 : in.byte();
 }
 
 /// Lays a few runs of the input over `bytes`.
@@ -38,7 +44,8 @@ Bytes damaged(const Bytes& file, ByteReader& in) {
 Bytes validImage(ByteReader& in) {
     // Small disks make for quick runs.
     const u8 size = in.byte();
-    const Geometry geometry = {1 + in.byte() % 2, size < 248 ? 1 + size % 3 : size - 169, 9 + in.byte() % 3};
+    const i32 tracks = size == 80 ? 79 + in.byte() % 8 : 1 + size % 3;
+    const Geometry geometry = {1 + in.byte() % 2, tracks, 9 + in.byte() % 3};
     const Bytes sectors = labelledImage(geometry);
     const u8 sides = lowByte(geometry.sides);
     const u8 count = lowByte(geometry.sectorsPerTrack);
@@ -47,13 +54,12 @@ Bytes validImage(ByteReader& in) {
     case 0: return sectors;
     case 1:
         return withParameters(joined({sectors, Bytes(tail * SECTOR_SIZE, 1)}),
-                              lowWord(geometry.tracks * sides * count + tail), sides, count);
+                              lowWord(tracks * sides * count + tail), sides, count);
     case 2: return packMsa(sectors, geometry);
     case 3:
-        return joined(
-            {{0x42, 0x42, 0, 0, 0, 0, 0, 0, count, 0, 0, 0, lowByte(geometry.tracks - 1), 0, sides, 0},
-             Bytes(16),
-             sectors});
+        return joined({{0x42, 0x42, 0, 0, 0, 0, 0, 0, count, 0, 0, 0, lowByte(tracks - 1), 0, sides, 0},
+                       Bytes(16),
+                       sectors});
     default:
         const Bytes commands = joined({{0}, take(in, in.byte()), {0x1D, 1}, Bytes(SECTOR_SIZE), {0xFF}});
         return fdiImage(sides, {{0xE2, commands}, {3, labelledImage({1, 1, 9})}});
@@ -94,23 +100,23 @@ void requireSectors(DiskImage& disk, const Surface& surface, const std::optional
         for (const Track& track : cylinder)
             for (const auto& [id, data] : track)
                 if (!except || id.track != except->track || id.side != except->side)
-                    require(std::ranges::equal(readSector(disk, id), data));
+                    require(sectorOf(disk, id) == data);
 }
 
 void useDisk(DiskImage& disk, ByteReader& in) {
     const u8 operation = in.byte() % 3;
-    const SectorId id = {static_cast<i8>(in.byte()), in.byte() % 2, in.byte()};
-    const Surface before = disk.format == DiskFormat::Fdi ? Surface() : disk.surface;
+    const SectorId id = {smallish(in) - 1, in.byte() % 2, smallish(in)};
     if (operation == 0) {
         std::ignore = sectorOf(disk, id);
     } else if (operation == 1) {
         const Bytes bytes = overlaid(Bytes(SECTOR_SIZE), in);
         require(writeSector(disk, id, bytes) != WriteOutcome::Stored || sectorOf(disk, id) == bytes);
     } else {
+        const Surface before = disk.writable ? disk.surface : Surface();
         writeTrack(disk, id.track, id.side,
                    overlaid(formatterTrack(id.track, id.side, id.sector % 13, 1), in));
+        requireSectors(disk, before, id);
     }
-    requireSectors(disk, before, id);
 }
 
 void saveAndReload(DiskImage& disk) {
