@@ -34,7 +34,7 @@ bool endHandlerAccess(u32 faultAddress) {
 }
 
 /// Makes a shortcut to the part of `region` around the address that no other entry of the list overlaps.
-/// For reads, the entries after the region do not matter. False if one of them holds the address itself.
+/// For reads, the entries after the region do not matter. False if another holds the address itself.
 template <class T, bool WRITING>
 [[gnu::noinline]] bool makeShortcut(const MemoryRegion* list, const MemoryRegion& region, u32 address) {
     const u32 busAddress = address & ADDRESS_MASK;
@@ -63,21 +63,19 @@ template <class T> const MemoryRegion* writeList() {
     return IN_WORDS<T> ? cpu.current.writeWord : cpu.current.writeByte;
 }
 
-// What is not plain memory is kept out of line, so that what is needs no stack frame.
-
 template <class T>
 [[gnu::noinline]] T readFromHandler(u32 faultAddress, u32 busAddress, const MemoryRegion& region) {
     const Cycles stamp = currentCycle();
     u32 value = region.handler.read(busAddress, region, stamp);
     if constexpr (IS_LONG<T>) {
         exec.ioAccessMade = true;
-        value =
-            value << 16 | region.handler.read(busAddress + 2, region, wrappingAdd(stamp, SECOND_WORD_DELAY));
+        const u16 low = region.handler.read(busAddress + 2, region, wrappingAdd(stamp, SECOND_WORD_DELAY));
+        value = value << 16 | low;
     }
     return endHandlerAccess(faultAddress) ? static_cast<T>(value) : 0;
 }
 
-[[gnu::noinline]] u32 readSplitLong(u32 faultAddress, u32 busAddress);
+u32 readSplitLong(u32 faultAddress, u32 busAddress);
 
 template <class T> T readAligned(u32 faultAddress, u32 busAddress) {
     const MemoryRegion* region = findRegion(readList<T>(), busAddress);
@@ -94,11 +92,6 @@ template <class T> T readAligned(u32 faultAddress, u32 busAddress) {
 u32 readSplitLong(u32 faultAddress, u32 busAddress) {
     const u16 high = readAligned<u16>(faultAddress, busAddress);
     return makeLong(high, readAligned<u16>(faultAddress, nextWordAddress(busAddress)));
-}
-
-template <class T> [[gnu::noinline, gnu::cold]] T readMisaligned(u32 address) {
-    cpuGroup0Exception(ADDRESS_ERROR, address);
-    return 0;
 }
 
 template <class T> void writeToRegion(u32 faultAddress, T value, u32 busAddress, const MemoryRegion& region) {
@@ -139,7 +132,7 @@ bool writeSecondWord(u32 faultAddress, u32 value, u32 busAddress) {
 }
 
 /// A long gets away with it if its second word reaches something.
-template <class T> [[gnu::noinline, gnu::cold]] void writeUnmapped(u32 address, T value) {
+template <class T> [[gnu::cold]] void writeUnmapped(u32 address, T value) {
     if (!IS_LONG<T> || !writeSecondWord(address, value, address & ADDRESS_MASK))
         cpuGroup0Exception(BUS_ERROR, address);
 }
@@ -149,8 +142,10 @@ template <class T> [[gnu::noinline, gnu::cold]] void writeUnmapped(u32 address, 
 template <class T> T readSlowly(u32 address) {
     if (const Shortcut& shortcut = readShortcuts[IN_WORDS<T>].previous; shortcut.serves<T>(address))
         return shortcut.read<T>(address);
-    if (isMisaligned<T>(address))
-        return readMisaligned<T>(address);
+    if (isMisaligned<T>(address)) {
+        cpuGroup0Exception(ADDRESS_ERROR, address);
+        return 0;
+    }
     return readAligned<T>(address, address & ADDRESS_MASK);
 }
 

@@ -89,22 +89,22 @@ void restoreDeferredCycles() {
     exec.deferredCycles = 0;
 }
 
-/// False if the interrupt led to where the CPU cannot go on.
-bool takeAdmittedInterrupt() {
-    if (!interruptAdmitted() || exec.doubleFault)
-        return true;
+/// False if the CPU cannot go on where the interrupt has led.
+[[gnu::noinline]] bool takeInterrupt() {
+    if (exec.doubleFault)
+        return false;
     cpuAcceptInterrupt();
     return !exec.doubleFault && pcIsMapped();
 }
 
 void armTrace() {
     exec.tracePending = cpu.SR & SR_TRACE;
-    if (exec.tracePending)
+    if (exec.tracePending) [[unlikely]]
         deferRemainingCycles();
 }
 
 void takePendingTrace() {
-    if (exec.tracePending) {
+    if (exec.tracePending) [[unlikely]] {
         cpuException(TRACE);
         charge(TRACE_CYCLES);
     }
@@ -113,7 +113,7 @@ void takePendingTrace() {
 u32 runSlice() {
     // A slice starts as if SR had just been written, and like that it runs an instruction come what may.
     for (bool srIsNew = true;;) {
-        if (!takeAdmittedInterrupt())
+        if (interruptAdmitted() && !takeInterrupt()) [[unlikely]]
             return CPU_PC_UNMAPPED;
         restoreDeferredCycles();
         if (srIsNew)
@@ -124,7 +124,7 @@ u32 runSlice() {
         runInstructions();
 
         const Detour detour = std::exchange(exec.detour, Detour::None);
-        if (detour == Detour::ExitAtReset)
+        if (detour == Detour::ExitAtReset) [[unlikely]]
             return currentPc() & ADDRESS_MASK;
         srIsNew = detour == Detour::AfterSrChange;
         takePendingTrace();

@@ -134,9 +134,8 @@ VectorState takeState(FlatRam& ram) {
     return state;
 }
 
-constexpr std::array<const char*, REGISTER_COUNT> registerNames = {"D0", "D1",  "D2",  "D3", "D4", "D5", "D6",
-                                                                   "D7", "A0",  "A1",  "A2", "A3", "A4", "A5",
-                                                                   "A6", "USP", "SSP", "SR", "PC"};
+constexpr std::array registerNames = {"D0", "D1", "D2", "D3", "D4", "D5",  "D6",  "D7", "A0", "A1",
+                                      "A2", "A3", "A4", "A5", "A6", "USP", "SSP", "SR", "PC"};
 
 std::string describeDifferences(VectorState actual, const VectorState& expected, const VectorState& ignored) {
     std::string text;
@@ -144,7 +143,7 @@ std::string describeDifferences(VectorState actual, const VectorState& expected,
         if ((is ^ shouldBe) & ~mask)
             text += formatText("%s%s is %X, not %X", text.empty() ? "" : "; ", name.c_str(), is, shouldBe);
     };
-    for (unsigned index = 0; index < REGISTER_COUNT; ++index)
+    for (unsigned index = 0; index < registerNames.size(); ++index)
         compare(registerNames[index], actual.registers[index], expected.registers[index],
                 ignored.registers[index]);
     for (const auto& listed : expected.memory)
