@@ -151,6 +151,8 @@ TEST_F(YmTest, ALoadedNoteOutlastsTheResetAndTheWritesBeforeIt) {
     soundReset();
     write(YM_VOLUME_B, 0);
     loadChunk(ymLoadChunk, chunk);
+    page.writeByte(0, YM_MIXER);
+    EXPECT_EQ(page.readByte(0), 0xFD);
     listen();
     const std::vector<i16> heard = listen(10);
     EXPECT_NEAR(measureFrequency(heard), 441.3, 0.5);

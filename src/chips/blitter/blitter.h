@@ -8,7 +8,8 @@
 //   $28-$2D  end masks             $38  lines
 //
 // A whole blit happens inside the write that starts it, and that instruction pays for it. The halftone,
-// the end masks and the skew are stored but not applied, and the bus is not shared with the CPU.
+// the end masks and the skew are stored but not applied, and the bus is not shared with the CPU. The counts
+// do not run down, so setting the busy bit again blits another rectangle, from where the last one ended.
 
 #pragma once
 

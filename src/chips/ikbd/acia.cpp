@@ -60,9 +60,9 @@ constinit const IoRegisterTable aciaRegisterTable = [] {
 
 bool aciaPoll() {
     ikbdScan();
-    if (ikbd.ikbdOutputQueue.empty())
+    if (!ikbdHasByte())
         return false;
-    receive(ikbd.ikbdOutputQueue.pop());
+    receive(ikbdPopByte());
     return true;
 }
 

@@ -5,7 +5,8 @@
 //
 // The serial line is not modelled: a byte for the keyboard processor gets there at once, and its own bytes
 // arrive one with each poll, read or not. Status and control share one byte, so the status shows what was
-// last written until the data is read. The MIDI ACIA is connected to nothing.
+// last written until the data is read. The MIDI ACIA is connected to nothing and only stores
+// what is written, so it does not report itself ready to send.
 
 #pragma once
 

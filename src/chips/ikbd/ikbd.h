@@ -60,6 +60,15 @@ void ikbdWriteByte(u8 byte);
 /// Reads the host's input and queues what changed. Does nothing unless the ST is running.
 void ikbdScan();
 
+inline bool ikbdHasByte() {
+    return !ikbd.ikbdOutputQueue.empty();
+}
+
+/// The oldest queued byte. There must be one.
+inline u8 ikbdPopByte() {
+    return ikbd.ikbdOutputQueue.pop();
+}
+
 /// What the peripherals' reset line does: the mouse reports again.
 void ikbdResetMouse();
 

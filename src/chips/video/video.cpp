@@ -177,7 +177,7 @@ void videoWriteShiftMode(u8 /*offset*/, u16 data, Cycles stamp) {
     logEvent(stamp, VideoEventCode::ShiftMode, 0, mode);
 }
 
-u16 memConfigRead(u8 /*offset*/, Cycles /*stamp*/) {
+u16 memConfigReadByte(u8 /*offset*/, Cycles /*stamp*/) {
     return video.memConfig;
 }
 
@@ -185,11 +185,17 @@ void memConfigWrite(u8 /*offset*/, u16 data, Cycles /*stamp*/) {
     video.memConfig = lowByte(data);
 }
 
+// The start of a frame.
+
+void resetLineBorders() {
+    video.lineBorderTable.fill({});
+    video.counterCache = {};
+}
+
 void beginFrame() {
     video.emptyLog();
     video.displayActive = video.topBorderOpen = video.bottomBorderOpen = false;
-    video.lineBorderTable.fill({});
-    video.counterCache = {};
+    resetLineBorders();
     video.screenWindow = video.videoCounterBase % RAM_SPACE;
     // A window at the very top of RAM_SPACE runs on into the ROM area.
     std::copy_n(stMemory.ramBase + wordAddress(video.screenWindow), SCREEN_WINDOW_SIZE,
@@ -240,7 +246,7 @@ constinit const IoRegisterTable videoRegisterTable = [] {
 
 constinit const IoRegisterTable memConfigRegisterTable = [] {
     IoRegisterTable table;
-    table.mapRegister<memConfigRead, memConfigWrite>(MEM_CONFIG);
+    table.mapRegister<memConfigReadByte, memConfigWrite>(MEM_CONFIG);
     return table;
 }();
 

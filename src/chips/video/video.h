@@ -25,7 +25,7 @@ namespace korvo {
 
 inline constexpr u32 SCREEN_WINDOW_SIZE = 0x1'0000;
 
-/// The STE's registers take odd addresses, but the shifter fetches whole words.
+/// The STE's screen base and counter may be odd, but the shifter fetches whole words.
 constexpr u32 wordAddress(u32 address) {
     return address & ~1u;
 }
