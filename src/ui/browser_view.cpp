@@ -39,13 +39,15 @@ void drawEntries(Box box) {
     if (choice)
         browserSelect(choice->row);
     if (choice && choice->clicks == 2)
-        browserGo(fileBrowser.typed);
+        browserAccept();
 }
 
 void drawName(Box row) {
     label(row, "File name :", {MUTED_COLOUR});
-    if (textField(row.indented(NAME_WIDTH), fileBrowser.typed))
+    if (textField(row.indented(NAME_WIDTH), fileBrowser.typed)) {
+        fileBrowser.selected = -1;
         fileBrowser.complaint.clear();
+    }
 }
 
 void drawButtons(Box row) {
@@ -57,7 +59,7 @@ void drawButtons(Box row) {
         label(note, fileBrowser.complaint, {WARNING_COLOUR});
     }
     if (defaultButton(buttonIn(row, 1), "Open"))
-        browserGo(fileBrowser.typed);
+        browserAccept();
     if (button(buttonIn(row, 0), "Cancel") || keyPressed(ImGuiKey_Escape, false))
         fileBrowser.open = false;
 }

@@ -1,6 +1,7 @@
 #include "ui/file_browser.h"
 
 #include "platform/user_folder.h"
+#include "ui/captions.h"
 
 namespace korvo {
 namespace {
@@ -40,8 +41,13 @@ void browserOpen(std::string title, std::function<void(const std::string& path)>
 
 void browserSelect(int entry) {
     fileBrowser.selected = entry;
-    fileBrowser.typed = fileBrowser.entries[entry].name;
+    fileBrowser.typed = asUtf8(fileBrowser.entries[entry].name);
     fileBrowser.complaint.clear();
+}
+
+void browserAccept() {
+    const int entry = fileBrowser.selected;
+    browserGo(entry >= 0 ? "./" + fileBrowser.entries[entry].name : fileBrowser.typed);
 }
 
 void browserGo(const std::string& name) {

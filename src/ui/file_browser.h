@@ -20,7 +20,7 @@ struct FileBrowser {
 
     Path folder; ///< Is kept for the next time. The working directory never changes.
     std::vector<BrowserEntry> entries;
-    int selected = -1;
+    int selected = -1; ///< Typing ends the selection.
     std::string typed;
     std::string complaint; ///< About what was typed.
 };
@@ -31,6 +31,8 @@ void browserOpen(std::string title, std::function<void(const std::string& path)>
 void browserDraw();
 
 void browserSelect(int entry);
+/// Goes to the selected entry, or else to what has been typed.
+void browserAccept();
 /// Enters a folder, or closes the box and chooses a file. `name` counts from the folder on show, unless it
 /// starts with "/" or, for the home folder, "~".
 void browserGo(const std::string& name);

@@ -6,6 +6,7 @@
 #include "host/input.h"
 #include "machine/control.h"
 #include "machine/tos.h"
+#include "ui/canvas.h"
 #include "ui/capture_page.h"
 #include "ui/debugger_view.h"
 #include "ui/dialogs.h"

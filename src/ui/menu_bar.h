@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/canvas.h"
-
 namespace korvo {
 
 void menuBarDraw();

@@ -170,7 +170,7 @@ TEST_F(Options, ATosThatFailsToLoadSaysWhyAndChangesNothing) {
 
 TEST_F(Options, TheBrowserFollowsClicksAndTypedPaths) {
     std::filesystem::create_directories("roms/old");
-    putFile("roms/a.img", "");
+    putFile("roms/latin\xE9.img", "");
     std::string chosen;
     browserOpen("", [&](const std::string& path) { chosen = path; });
 
@@ -189,8 +189,8 @@ TEST_F(Options, TheBrowserFollowsClicksAndTypedPaths) {
     EXPECT_TRUE(fileBrowser.open);
 
     browserSelect(1);
-    browserGo(fileBrowser.typed);
-    EXPECT_EQ(chosen, home + "/roms/a.img");
+    browserAccept();
+    EXPECT_EQ(chosen, home + "/roms/latin\xE9.img");
     EXPECT_FALSE(fileBrowser.open);
 }
 
