@@ -46,6 +46,7 @@ launch() {
     korvo_pid=$!
 }
 
+# shellcheck disable=SC2120 # most tests give no arguments
 start_korvo() {
     launch "$@"
     eventually find_window 'Korvo v1.40'
