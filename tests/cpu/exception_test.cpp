@@ -84,6 +84,15 @@ TEST_F(ExceptionTest, AReadModifyWriteFaultsTwice) {
     EXPECT_EQ(stacked(7).back(), handlerOf(3));
 }
 
+TEST_F(ExceptionTest, ACallWhosePushFaultsGoesToTheHandler) {
+    start({0x6110}); // bsr.s
+    enterUserMode();
+    cpu.A[7] = UNMAPPED;
+    EXPECT_EQ(step(), 56 + 20);
+    EXPECT_EQ(cpu.PC, handlerOf(2));
+    EXPECT_EQ(get(STACK - 4, 2), Words({0, CODE + 0x12}));
+}
+
 TEST_F(ExceptionTest, ExtensionWordsAfterAFaultComeFromTheHandler) {
     start({0x3350, 0}); // move.w (a0),0(a1)
     put(4 * 3, {highWord(ROM), 0});

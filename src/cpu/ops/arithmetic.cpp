@@ -32,7 +32,7 @@ template <Alu OP, class T, Mode M> void opFromRegister(Opcode opcode) {
 template <Alu OP, class T, Mode M> void opIntoAddress(Opcode opcode) {
     const u32 source = signExtend(readOperand<T, M>(opcode.y()));
     cpu.A[opcode.x()] = combine<OP>(cpu.A[opcode.x()], source);
-    // A long from d8(An,Xn) takes 2 more than the manual says.
+    // Korvo's count for a long from d8(An,Xn) is 2 more than the manual's.
     finish<IS_LONG<T> ? LONG_CYCLES<OP, M> + (M == Indexed ? 2 : 0) : 8 + EA_CYCLES<T, M>>();
 }
 

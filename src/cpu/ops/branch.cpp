@@ -8,6 +8,9 @@ namespace {
 
 enum class Condition : unsigned { T, F, HI, LS, CC, CS, NE, EQ, VC, VS, PL, MI, GE, LT, GT, LE };
 
+/// The displacement is the opcode's low byte or, if that is 0, the next word.
+enum class Form { Short, Word };
+
 constexpr unsigned CONDITION_COUNT = 16;
 constexpr Cycles TAKEN_CYCLES = 10;
 
@@ -58,34 +61,36 @@ template <Cycles RAW> void skipDisplacement() {
     finish<RAW>();
 }
 
-template <Condition C> void opBccS(Opcode opcode) {
-    holds<C>() ? branchTakenShort(opcode) : finish<8>();
+template <Condition C, Form FORM> void opBcc(Opcode opcode) {
+    if constexpr (FORM == Form::Short)
+        holds<C>() ? branchTakenShort(opcode) : finish<8>();
+    else
+        holds<C>() ? opBraW(opcode) : skipDisplacement<12>();
 }
 
-template <Condition C> void opBccW(Opcode opcode) {
-    holds<C>() ? opBraW(opcode) : skipDisplacement<12>();
-}
-
-template <bool WORD> void opBsr(Opcode opcode) {
+template <Form FORM> void opBsr(Opcode opcode) {
     const u32 base = currentPc();
-    const i32 displacement = WORD ? signExtend(fetchWord()) : shortDisplacement(opcode);
+    const i32 displacement = FORM == Form::Word ? signExtend(fetchWord()) : shortDisplacement(opcode);
     callSubroutine(base + displacement);
     finish<18>();
 }
 
-template <Condition C> void opDbcc(Opcode opcode) {
-    if (holds<C>())
-        return skipDisplacement<12>();
+inline void opDbf(Opcode opcode) {
     const u16 counter = dataRegister<u16>(opcode.y());
     setDataRegister(opcode.y(), lowWord(counter - 1));
     counter != 0 ? opBraW(opcode) : skipDisplacement<14>();
 }
 
+template <Condition C> void opDbcc(Opcode opcode) {
+    holds<C>() ? skipDisplacement<12>() : opDbf(opcode);
+}
+
+/// It reads the byte before it writes it, which a device can tell.
 template <Condition C, Mode M> void opScc(Opcode opcode) {
     const bool set = holds<C>();
     modifyOperand<u8, M>(opcode.y(), [set](u8) -> u8 { return set ? 0xFF : 0x00; });
     if constexpr (M == DataRegister && C != Condition::T) {
-        // Setting the byte takes 2 cycles more, but only ST lets its neighbour share them.
+        // Setting the byte takes 2 cycles more, but only under condition T can a neighbour share them.
         if (set)
             chargeRounded(2);
         finish<4>();
@@ -97,11 +102,11 @@ template <Condition C, Mode M> void opScc(Opcode opcode) {
 } // namespace
 
 void assignBranches() {
-    // A displacement byte of 0 means that a word follows, so the word forms come second.
+    // Each word form comes second, to take its one opcode out of the short form.
     forEachIndex<CONDITION_COUNT>([]<unsigned C> {
         const auto encoding = [](const Encoding& any) { return any.with('c', C); };
-        assign(encoding("0110 cccc dddddddd"), opBccS<Condition{C}>);
-        assign(encoding("0110 cccc 00000000"), opBccW<Condition{C}>);
+        assign(encoding("0110 cccc dddddddd"), opBcc<Condition{C}, Form::Short>);
+        assign(encoding("0110 cccc 00000000"), opBcc<Condition{C}, Form::Word>);
         assign(encoding("0101 cccc 11 001 yyy"), opDbcc<Condition{C}>);
         assignModes<DATA_ALTERABLE>(encoding("0101 cccc 11 mmm yyy"),
                                     []<Mode M> { return &opScc<Condition{C}, M>; });
@@ -109,8 +114,8 @@ void assignBranches() {
     // These take the places of the conditions T and F.
     assign("0110 0000 dddddddd", opBraS);
     assign("0110 0000 00000000", opBraW);
-    assign("0110 0001 dddddddd", opBsr<false>);
-    assign("0110 0001 00000000", opBsr<true>);
+    assign("0110 0001 dddddddd", opBsr<Form::Short>);
+    assign("0110 0001 00000000", opBsr<Form::Word>);
 }
 
 } // namespace korvo::m68k

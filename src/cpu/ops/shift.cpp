@@ -65,14 +65,15 @@ template <Shift OP, class T> T shift(T value, unsigned count) {
 
 template <class T> constexpr Cycles BASE_CYCLES = IS_LONG<T> ? 8 : 6;
 
-template <Shift OP, class T, unsigned COUNT> void opShiftByConstant(Opcode opcode) {
+/// #COUNT,Dy
+template <Shift OP, class T, unsigned COUNT> void opShiftReg(Opcode opcode) {
     constexpr Cycles RAW = BASE_CYCLES<T> + 2 * COUNT;
     setDataRegister(opcode.y(), shift<OP>(dataRegister<T>(opcode.y()), COUNT));
     finish<RAW, offeredIfOffGrid(RAW)>();
 }
 
-/// It pairs by its base count alone.
-template <Shift OP, class T> void opShiftByRegister(Opcode opcode) {
+/// Dx,Dy. It pairs by its base count alone.
+template <Shift OP, class T> void opShiftReg(Opcode opcode) {
     const unsigned count = cpu.D[opcode.x()] % 64;
     const T value = dataRegister<T>(opcode.y());
     if (count == 0) {
@@ -95,9 +96,10 @@ template <Shift OP> void assignShift() {
         return any.with('t', static_cast<unsigned>(OP) / 2).with('d', static_cast<unsigned>(OP) % 2);
     };
     forEachSize(encoding("1110 xxx d ss r tt yyy"), []<class T>(const Encoding& sized) {
-        assign(sized.with('r', 1), opShiftByRegister<OP, T>);
+        assign(sized.with('r', 1), opShiftReg<OP, T>);
         forEachIndex<8>([&]<unsigned FIELD> {
-            assign(sized.with('r', 0).with('x', FIELD), opShiftByConstant < OP, T, FIELD == 0 ? 8 : FIELD >);
+            constexpr unsigned COUNT = FIELD == 0 ? 8 : FIELD;
+            assign(sized.with('r', 0).with('x', FIELD), opShiftReg<OP, T, COUNT>);
         });
     });
     assignModes<MEMORY_ALTERABLE>(encoding("1110 0tt d 11 mmm yyy"),
