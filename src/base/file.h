@@ -9,6 +9,9 @@ namespace korvo {
 
 using Path = std::filesystem::path;
 
+/// The most characters in the path of a disk or TOS image.
+inline constexpr std::size_t MAX_IMAGE_PATH = 259;
+
 /// Reads a regular file from `offset` on, `limit` bytes at most. Devices, pipes and folders are refused,
 /// since opening or reading them may never end.
 Result<Bytes> readFile(const Path& path, std::size_t limit, u64 offset = 0);

@@ -18,14 +18,14 @@ public:
 
     /// Returns the code that the decoder is going to give to this string with the next pixel added.
     u32 putString(u32 code) {
-        put(code);
+        gifPutCode(code);
         if (++lastCode_ == 1u << codeSize_)
             ++codeSize_;
         return lastCode_;
     }
 
     void putClear() {
-        put(CLEAR_CODE);
+        gifPutCode(CLEAR_CODE);
         lastCode_ = END_CODE;
         codeSize_ = PIXEL_BITS + 1;
     }
@@ -41,7 +41,7 @@ public:
 private:
     static constexpr std::size_t FULL_BLOCK = 251;
 
-    void put(u32 code) {
+    void gifPutCode(u32 code) {
         pack(code);
         if (block_.size() >= FULL_BLOCK)
             writeBlock();
@@ -161,7 +161,7 @@ void writeImage(ByteWriter& out, const IndexedPicture& picture) {
 
 } // namespace
 
-Bytes encodeGif(const IndexedPicture& picture) {
+Bytes gifWrite(const IndexedPicture& picture) {
     ByteWriter out;
     out.text("GIF87a");
     writeScreen(out, picture);

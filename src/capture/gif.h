@@ -5,6 +5,6 @@
 namespace korvo {
 
 /// A GIF87a file of one image, with a full colour table that black fills up.
-Bytes encodeGif(const IndexedPicture& picture);
+Bytes gifWrite(const IndexedPicture& picture);
 
 } // namespace korvo

@@ -44,8 +44,9 @@ void activateTos(const TosImage& image) {
 
 void applyModelAndDisk(const MainChunk& chunk) {
     settings.Machine = chunk.machine;
-    std::ignore = insertDisk(driveA, chunk.diskPath);
-    settings.DriveA = driveA.loaded ? driveA.path : "";
+    // A disk that is away leaves the drive empty, but its path is kept for when it is back.
+    settings.DriveA = chunk.diskPath.substr(0, MAX_SETTING_PATH);
+    std::ignore = insertDisk(driveA, settings.DriveA);
 }
 
 /// Returns whether the breakpoints follow.

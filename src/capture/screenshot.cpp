@@ -41,7 +41,7 @@ Colour paletteColour(u16 pixel) {
 }
 
 /// Numbers the colours as they are met, after black. The palette may come out too long to be used.
-IndexedPicture indexColours(const TrueColourPicture& picture) {
+IndexedPicture screenshotBuildPalette(const TrueColourPicture& picture) {
     IndexedPicture indexed = {{picture.width, picture.height, {}}, {Colour{}}};
     std::unordered_map<u16, std::size_t> indices = {{0, 0}};
     for (const u16 pixel : picture.pixels) {
@@ -63,16 +63,18 @@ Status saveNewFile(const char* extension, ByteSpan contents, Path& name) {
 void screenshotCapture() {
     if (const auto frame = d3dLockFrameReadOnly())
         shrink(*frame, screenCapture.thumbnail);
-    const IndexedPicture indexed = indexColours(reduceColours(screenCapture.thumbnail));
+    const IndexedPicture indexed = screenshotBuildPalette(reduceColours(screenCapture.thumbnail));
     screenCapture.colourCount = static_cast<i32>(indexed.palette.size());
 }
 
-Status screenshotSave(const Thumbnail& picture, bool gif, Path& name) {
-    const TrueColourPicture reduced = reduceColours(picture);
-    const IndexedPicture indexed = indexColours(reduced);
+Status screenshotSave(bool gif, Path& name) {
+    const TrueColourPicture reduced = reduceColours(screenCapture.thumbnail);
+    const IndexedPicture indexed = screenshotBuildPalette(reduced);
     if (indexed.palette.size() > PALETTE_SIZE)
-        return saveNewFile("tga", encodeTga(reduced), name);
-    return gif ? saveNewFile("gif", encodeGif(indexed), name) : saveNewFile("tga", encodeTga(indexed), name);
+        return saveNewFile("tga", screenshotWriteTga16(reduced), name);
+    if (gif)
+        return saveNewFile("gif", gifWrite(indexed), name);
+    return saveNewFile("tga", screenshotWriteTga8(indexed), name);
 }
 
 void screenshotSaveChunk(ByteWriter& out) {

@@ -26,9 +26,9 @@ inline ScreenCapture screenCapture;
 /// Takes the frame drawn last. Keeps the old picture while the display is lost.
 void screenshotCapture();
 
-/// Writes a picture to a new file, as a TGA when it has too many colours for a GIF. `name` receives the
+/// Writes `thumbnail` to a new file, as a TGA when it has too many colours for a GIF. `name` receives the
 /// file's name, also on failure.
-Status screenshotSave(const Thumbnail& picture, bool gif, Path& name);
+Status screenshotSave(bool gif, Path& name);
 
 void screenshotSaveChunk(ByteWriter& out);
 ChunkApply screenshotLoadChunk(ByteReader& in);

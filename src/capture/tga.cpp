@@ -40,7 +40,7 @@ void writePackets(ByteWriter& out, ByteSpan pixels, bool run) {
 }
 
 /// Packets run on across the ends of rows, and the last pixel is always part of a run.
-void writeRunLength(ByteWriter& out, ByteSpan pixels) {
+void screenshotTgaRlePack(ByteWriter& out, ByteSpan pixels) {
     for (auto singles = pixels.begin(); singles != pixels.end();) {
         const auto run = std::min(std::adjacent_find(singles, pixels.end()), pixels.end() - 1);
         const auto runEnd = std::find_if(run, pixels.end(), [&](u8 pixel) { return pixel != *run; });
@@ -52,7 +52,7 @@ void writeRunLength(ByteWriter& out, ByteSpan pixels) {
 
 } // namespace
 
-Bytes encodeTga(const TrueColourPicture& picture) {
+Bytes screenshotWriteTga16(const TrueColourPicture& picture) {
     ByteWriter out;
     writeHeader(out, picture, TRUE_COLOUR, 0);
     for (const u16 pixel : picture.upsideDown())
@@ -60,12 +60,12 @@ Bytes encodeTga(const TrueColourPicture& picture) {
     return out.data();
 }
 
-Bytes encodeTga(const IndexedPicture& picture) {
+Bytes screenshotWriteTga8(const IndexedPicture& picture) {
     ByteWriter out;
     writeHeader(out, picture, MAPPED_RUN_LENGTH, picture.palette.size());
     for (const Colour& colour : picture.palette)
         out.bytes(Bytes{colour.blue, colour.green, colour.red});
-    writeRunLength(out, picture.upsideDown());
+    screenshotTgaRlePack(out, picture.upsideDown());
     return out.data();
 }
 

@@ -5,9 +5,9 @@
 namespace korvo {
 
 /// A TGA file of 16-bit pixels, not compressed.
-Bytes encodeTga(const TrueColourPicture& picture);
+Bytes screenshotWriteTga16(const TrueColourPicture& picture);
 
 /// A colour-mapped, run-length TGA file.
-Bytes encodeTga(const IndexedPicture& picture);
+Bytes screenshotWriteTga8(const IndexedPicture& picture);
 
 } // namespace korvo

@@ -34,6 +34,9 @@ Result<Surface> decodeImage(ByteSpan file, const DiskImageInfo& info) {
 Status loadDiskImage(DiskImage& disk, const std::string& path) {
     if (path.size() < 2)
         return Failure{"No disk image is named."};
+    if (path.size() > MAX_IMAGE_PATH)
+        return Failure{
+            formatText("The path of a disk image can have at most %zu characters.", MAX_IMAGE_PATH)};
     const Result<ZipStream> stream = openImageFile(path);
     const Result<DiskImageInfo> info = stream ? probeDiskImage(*stream) : stream.failure();
     if (!info)
@@ -170,9 +173,8 @@ Status saveDiskImage(DiskImage& disk) {
     if (!disk.dirty)
         return {};
     const ImageFile file = encodeImage(disk);
-    if (file.format != disk.format)
-        return refuse(disk,
-                      {"Unable to write " + disk.path + ": as a raw image this disk would not load again."});
+    if (file.format != disk.format || file.contents.size() > MAX_IMAGE_FILE_SIZE)
+        return refuse(disk, {"Unable to write " + disk.path + ": the file would not load again."});
     if (const Status written = replaceFile(disk.path, file.contents); !written)
         return refuse(disk, written.failure());
     disk.dirty = false;

@@ -9,7 +9,6 @@ namespace {
 
 constexpr u16 IDENTIFIER = 0x0E0F;
 constexpr std::size_t HEADER_SIZE = 10;
-constexpr std::size_t LENGTH_SIZE = 2;
 
 /// An ID field counts tracks in a byte, and no floppy is denser than 36 sectors.
 constexpr i32 MOST_TRACKS = 256;
@@ -74,7 +73,7 @@ std::optional<Geometry> probeMsa(ByteSpan head) {
 bool msaCanHold(const Geometry& geometry) {
     const auto [sides, tracks, sectorsPerTrack] = geometry;
     return sides <= MAX_SIDES && tracks <= MOST_TRACKS && sectorsPerTrack <= MOST_SECTORS &&
-           HEADER_SIZE + LENGTH_SIZE * sides * tracks + geometry.size() <= MAX_IMAGE_FILE_SIZE;
+           geometry.size() <= MAX_IMAGE_FILE_SIZE;
 }
 
 Result<Surface> unpackMsa(ByteSpan file, const Geometry& geometry) {

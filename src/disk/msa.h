@@ -15,7 +15,7 @@ namespace korvo {
 /// What the header claims, possible or not. Nothing if it is no MSA header.
 std::optional<Geometry> probeMsa(ByteSpan head);
 
-/// Whether a disk of this shape, whatever it holds, packs into a file that loads again.
+/// Whether an MSA file of this geometry is accepted.
 bool msaCanHold(const Geometry& geometry);
 
 Result<Surface> unpackMsa(ByteSpan file, const Geometry& geometry);

@@ -12,9 +12,10 @@ namespace {
 
 constexpr u32 LOCAL_SIGNATURE = 0x0403'4B50;
 constexpr std::size_t LOCAL_HEADER_SIZE = 30;
+constexpr u32 DESCRIPTOR_SIGNATURE = 0x0807'4B50;
 
 constexpr u16 FLAG_ENCRYPTED = 0x0001;
-constexpr u16 FLAG_SIZES_FOLLOW_DATA = 0x0008;
+constexpr u16 FLAG_DESCRIPTOR = 0x0008; ///< The CRC and the sizes follow the data.
 
 enum Method : u16 { STORED = 0, DEFLATED = 8 };
 
@@ -53,16 +54,17 @@ std::optional<ZipStream> zipSelectEntry(const Path& archive, u64 offset) {
     return member;
 }
 
+/// A member without a name ends the walk.
 std::optional<ZipStream> zipNextEntry(const ZipStream& member) {
-    return zipSelectEntry(member.archive, member.dataOffset + member.compressedSize);
+    std::optional<ZipStream> next = zipSelectEntry(member.archive, member.dataOffset + member.compressedSize);
+    return next && !next->name.empty() ? next : std::nullopt;
 }
 
-/// A member without a name ends the walk.
 std::vector<ZipStream> zipEntries(const Path& archive) {
     std::vector<ZipStream> members;
-    for (auto member = zipSelectEntry(archive, 0); member && !member->name.empty();
-         member = zipNextEntry(*member))
-        members.push_back(*member);
+    for (auto member = zipSelectEntry(archive, 0); member; member = zipNextEntry(*member))
+        if (!member->name.empty())
+            members.push_back(*member);
     return members;
 }
 
@@ -120,6 +122,21 @@ Result<Bytes> readDeflated(const ZipStream& stream, std::size_t count) {
     return bytes;
 }
 
+/// An archiver that writes to a pipe cannot go back to the header, and puts the CRC in a descriptor, which
+/// may or may not begin with a signature.
+bool matchesCrc(const ZipStream& member, ByteSpan bytes) {
+    const u32 crc = ~crc32Update(~0u, bytes);
+    if (crc == member.crc || !(member.flags & FLAG_DESCRIPTOR))
+        return crc == member.crc;
+    const Result<Bytes> descriptor =
+        readFile(member.archive, 2 * sizeof(u32), member.dataOffset + member.compressedSize);
+    if (!descriptor)
+        return false;
+    ByteReader in(*descriptor);
+    const u32 first = in.le32();
+    return crc == (first == DESCRIPTOR_SIGNATURE ? in.le32() : first);
+}
+
 } // namespace
 
 Result<ZipStream> openImageFile(const std::string& path) {
@@ -139,12 +156,12 @@ Result<Bytes> zipRead(const ZipStream& stream, std::size_t limit) {
         return unreadable(stream, "it is encrypted");
     if (stream.method != STORED && stream.method != DEFLATED)
         return unreadable(stream, "its compression method is not supported");
-    if (stream.flags & FLAG_SIZES_FOLLOW_DATA && stream.compressedSize == 0)
+    if (stream.flags & FLAG_DESCRIPTOR && stream.compressedSize == 0)
         return unreadable(stream, "its header does not give its size");
 
     const std::size_t count = std::min<u64>(stream.size, limit);
     Result<Bytes> bytes = stream.method == STORED ? readStored(stream, count) : readDeflated(stream, count);
-    if (bytes && stream.isMember && count == stream.size && ~crc32Update(~0u, *bytes) != stream.crc)
+    if (bytes && stream.isMember && count == stream.size && !matchesCrc(stream, *bytes))
         return unreadable(stream, "it fails its CRC check");
     return bytes;
 }

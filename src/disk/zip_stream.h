@@ -1,7 +1,8 @@
 // Reads a plain file or one member of a ZIP archive, so that the image code need not care which.
 //
 // An archive is walked through its local headers, from its first byte; the central directory is never
-// read. Stored and deflated members can be read, encrypted ones cannot.
+// read. Stored and deflated members can be read, but not encrypted ones, nor those whose header
+// leaves their size open.
 
 #pragma once
 

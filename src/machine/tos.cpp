@@ -13,7 +13,6 @@
 namespace korvo {
 namespace {
 
-constexpr std::size_t MAX_TOS_PATH = 259;
 constexpr std::size_t HEADER_BASE_OFFSET = 8;
 
 /// From the 68000's byte order into the machine block's.
@@ -25,8 +24,9 @@ void copySwapped(ByteSpan file, u8* area) {
 } // namespace
 
 Result<TosImage> tosRead(const std::string& path) {
-    if (path.size() > MAX_TOS_PATH)
-        return Failure{formatText("The path of a TOS image can have at most %zu characters.", MAX_TOS_PATH)};
+    if (path.size() > MAX_IMAGE_PATH)
+        return Failure{
+            formatText("The path of a TOS image can have at most %zu characters.", MAX_IMAGE_PATH)};
     Result<Bytes> contents = readFile(path, ROM_SPACE);
     if (!contents)
         return contents.failure();

@@ -74,7 +74,7 @@ void captureEraseSlot() {
 
 void captureSaveScreenshot() {
     Path name;
-    const Status saved = screenshotSave(screenCapture.thumbnail, captureChoices.screenshotGif, name);
+    const Status saved = screenshotSave(captureChoices.screenshotGif, name);
     capturePage.caption = formatText(saved ? "%s saved." : "ERROR: Unable to create %s !", name.c_str());
     capturePage.preview = &screenCapture.thumbnail;
 }

@@ -73,7 +73,7 @@ Decoded decodeStrictly(ByteSpan file) {
 }
 
 Decoded expectSound(const IndexedPicture& picture) {
-    Decoded decoded = decodeStrictly(encodeGif(picture));
+    Decoded decoded = decodeStrictly(gifWrite(picture));
     EXPECT_EQ(decoded.pixels, picture.pixels.size());
     EXPECT_TRUE(decoded.endsExactly) << picture.width << " pixels";
     return decoded;
@@ -81,7 +81,7 @@ Decoded expectSound(const IndexedPicture& picture) {
 
 void expectGiflibReads(const IndexedPicture& picture) {
     const TempFolder folder;
-    putFile("picture.gif", encodeGif(picture));
+    putFile("picture.gif", gifWrite(picture));
     outputOf("gif2rgb -o plane picture.gif");
     EXPECT_TRUE(fileBytes("plane.R") == picture.pixels);
 }
@@ -109,7 +109,7 @@ TEST(GifTest, TheTableMayBeClearedWhereTheCodesWiden) {
 
 TEST(GifTest, StringsStopGrowingAt96Pixels) {
     const IndexedPicture picture = {{400, 300, Bytes(120'000)}, {}};
-    const Bytes file = encodeGif(picture);
+    const Bytes file = gifWrite(picture);
 
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 13),
               Bytes({'G', 'I', 'F', '8', '7', 'a', 0x90, 1, 0x2C, 1, 0xF7, 0, 0}));

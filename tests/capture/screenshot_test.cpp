@@ -40,7 +40,7 @@ struct ScreenshotTest : testing::Test {
 
     static Path save(bool gif) {
         Path name;
-        EXPECT_TRUE(screenshotSave(screenCapture.thumbnail, gif, name));
+        EXPECT_TRUE(screenshotSave(gif, name));
         return name;
     }
 
@@ -123,7 +123,7 @@ TEST_F(ScreenshotTest, AFailedWriteIsReportedAndLeavesNoFile) {
     Path name;
     const bool saved = [&] {
         const FullDisk full(100);
-        return static_cast<bool>(screenshotSave(screenCapture.thumbnail, true, name));
+        return static_cast<bool>(screenshotSave(true, name));
     }();
 
     EXPECT_FALSE(saved);

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <numeric>
+
 #include <sys/stat.h>
 
 namespace korvo {
@@ -62,7 +64,8 @@ TEST_F(FormatsTest, TheGeometryOfARawImage) {
 TEST_F(FormatsTest, WhatIsNoImageLeavesTheDriveEmptyWithAReason) {
     ::mkfifo("pipe", 0600);
     putFile("large", joined({fdiImage(1, {{3, sectors(9)}}), Bytes(MAX_IMAGE_FILE_SIZE)}));
-    for (const char* path : {"", "missing", "./", "pipe", "/dev/zero", "large"}) {
+    const std::string tooLong = "." + std::string(MAX_IMAGE_PATH - 4, '/') + "disk";
+    for (const char* path : {"", "missing", "./", "pipe", "/dev/zero", "large", tooLong.c_str()}) {
         ASSERT_TRUE(load(sectors(720)));
         disk.errorText.clear();
         EXPECT_FALSE(insertDisk(disk, path)) << path;
@@ -111,6 +114,17 @@ TEST_F(FormatsTest, AnMsaRunEndsWithItsTrackWhateverTheLengthsSay) {
         load(joined({msaHeader(9, 0, 1), {0, 99, 0xE5, 7, 0xFF, 0xFF, 0, 0, 0xE5, 8, 0x12, 0}, sectors(1)})));
     EXPECT_EQ(sectorOf(disk, {0, 0, 9}), Bytes(SECTOR_SIZE, 7));
     EXPECT_EQ(sectorOf(disk, {1, 0, 1}), Bytes(SECTOR_SIZE, 8));
+}
+
+TEST_F(FormatsTest, AnMsaDiskOfAFullMegabyteLoadsButIsSavedOnlyIfItPacks) {
+    const Geometry full = {2, 64, 16};
+    ASSERT_TRUE(load(packMsa(Bytes(full.size()), full)));
+    for (i32 n = 0; n < 2048; ++n) {
+        Bytes noise(SECTOR_SIZE);
+        std::iota(noise.begin(), noise.end(), u8{0});
+        ASSERT_EQ(writeSector(disk, {n / 32, n / 16 % 2, n % 16 + 1}, noise), WriteOutcome::Stored);
+    }
+    EXPECT_FALSE(saveDiskImage(disk));
 }
 
 TEST_F(FormatsTest, ABrokenFileIsRefusedWithItsReason) {

@@ -110,6 +110,13 @@ TEST_F(ZipTest, ADamagedMemberDoesNotLoad) {
     }
 }
 
+TEST_F(ZipTest, AMemberStoredThroughAPipeIsCheckedByTheCrcThatFollowsIt) {
+    zip("-0 - a.st | cat >piped.zip");
+    EXPECT_EQ(contents("piped.zip/a.st"), image);
+    flipBits("piped.zip", 700'000, 0x01);
+    EXPECT_THAT(refusal("piped.zip/a.st"), HasSubstr("CRC"));
+}
+
 TEST_F(ZipTest, SaysWhyAMemberCannotBeReadAndWalksPastIt) {
     putFile("b.st", image);
     zip("locked.zip a.st b.st");

@@ -49,7 +49,7 @@ struct FdcState {
     // Snapshots do not hold these.
     FdcRegister fdcRegisterSelect = FdcRegister::Command;
     bool hdcSelected = false;
-    u32 jitterSeed = 1772;
+    u32 jitterSeed = 1772; ///< Starts afresh at a load, so that a snapshot always runs on in the same way.
 };
 
 inline FdcState fdc;
