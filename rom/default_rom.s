@@ -52,6 +52,9 @@ header: bra.s   reset
         .word   0x0000                          | TOS version: none
         .long   reset
         .long   header                          | where the ROM belongs
+        .org    0x18
+        .long   0x12262026                      | date: month, day and year, in packed decimal
+        .word   7                               | English, 50 Hz
         .org    0x30
 
 | a5 carries the first text of the drive's panel past the clearing of the variables.
