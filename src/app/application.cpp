@@ -85,8 +85,8 @@ Status saveChangedDisk() {
     return Failure{saved.reason() + "\nThe changes to the disk are lost. " + copy.reason()};
 }
 
-/// Everything is saved before anything is reported, since a message box may wait for ever.
-void shutDown() {
+/// Returns what went wrong.
+std::vector<Message> saveEverything() {
     std::vector<Message> problems;
     const auto check = [&](const char* title, const Status& status) {
         if (!status)
@@ -97,11 +97,16 @@ void shutDown() {
         check("Snapshot Error", snapshotSaveDefault());
     if (activeRecorder)
         check("Recording Error", recorderStop());
+    check("Settings Error", settingsSave());
+    return problems;
+}
+
+/// Everything is saved before anything is reported, since a message box may wait for ever.
+void shutDown() {
+    const std::vector<Message> problems = saveEverything();
     menuShowPage(MenuPage::None);
     platform.window->showCursor(true);
     releaseHostMedia();
-    check("Settings Error", settingsSave());
-
     for (const Message& problem : problems)
         platform.window->messageBox(problem);
 }
@@ -137,6 +142,11 @@ int runApplication(const std::vector<std::string_view>& arguments) {
     mainLoop();
     shutDown();
     return 0;
+}
+
+void saveAtSuddenExit() {
+    if (runState != RunState::Stopped)
+        std::ranges::for_each(saveEverything(), logMessage);
 }
 
 } // namespace korvo

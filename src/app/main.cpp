@@ -1,11 +1,10 @@
 #include "app/application.h"
 #include "platform/sdl/sdl_platform.h"
 
-#include <csignal>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
-    // A file that outgrows its limit is a failed save to report, not a reason to die.
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::atexit(korvo::saveAtSuddenExit);
     korvo::SdlPlatform host;
     return korvo::runApplication({argv + 1, argv + argc});
 }

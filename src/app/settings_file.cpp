@@ -15,7 +15,6 @@ constexpr const char* INI_FILE = "Korvo.ini";
 constexpr const char* REGISTRY_FILE = "registry";
 
 constexpr i32 MAX_STORED_ROMS = 4096;
-constexpr std::size_t MAX_STORED_ROM_PATH = 255;
 
 struct Reader {
     SettingsStore& store;
@@ -92,7 +91,7 @@ void visitSettings(auto key) {
 /// Last first, since a new entry goes to the front of the list.
 void readRomList(const SettingsStore& store) {
     for (i32 i = std::clamp(store.readInt("Count", 0), 0, MAX_STORED_ROMS) - 1; i >= 0; --i) {
-        const Result<i32> id = romListAdd(store.readString(formatText("ROM%d", i), MAX_STORED_ROM_PATH));
+        const Result<i32> id = romListAdd(store.readString(formatText("ROM%d", i), MAX_ROM_PATH));
         if (store.readInt(formatText("Active%d", i), 0))
             romListSetActive(id ? *id : -1);
     }

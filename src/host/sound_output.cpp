@@ -118,7 +118,11 @@ i32 dsoundPlayProgress() {
         return SAMPLE_RATE / 50;
     const u32 cursor = platform.audio->playCursor();
     const u32 played = ringDistance(std::exchange(soundOutput.lastPlayCursor, cursor), cursor);
-    return std::exchange(soundOutput.progressValid, true) ? static_cast<i32>(played) : 0;
+    if (std::exchange(soundOutput.progressValid, true))
+        return static_cast<i32>(played);
+    // Writing keeps this distance from the cursor from now on, and just behind it is the one safe place.
+    soundOutput.writePosition = cursor;
+    return 0;
 }
 
 } // namespace korvo

@@ -9,8 +9,6 @@
 namespace korvo {
 namespace {
 
-constexpr std::size_t MAX_ROM_PATH = 255;
-
 /// A TOS starts with a branch over its header, which has had two sizes.
 constexpr u16 TOS_BRANCH = 0x602E;
 constexpr u16 EARLY_TOS_BRANCH = 0x601E;

@@ -9,6 +9,8 @@
 
 namespace korvo {
 
+inline constexpr std::size_t MAX_ROM_PATH = 255;
+
 enum class RomKind { Tos, Diagnostic, Application };
 enum class RomClass { Tos, Cartridge };
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,10 @@ struct Message {
     std::string title;
     std::string text;
 };
+
+inline void logMessage(const Message& message) {
+    std::fprintf(stderr, "%s: %s\n", message.title.c_str(), message.text.c_str());
+}
 
 struct Window {
     virtual ~Window() = default;

@@ -61,3 +61,18 @@ kill -KILL "$korvo_pid"
 wait "$korvo_pid" 2>/dev/null || true
 start_korvo
 stop_korvo
+
+# Ctrl+C, a closed terminal and a lost display all leave the machine saved.
+for end in INT HUP display; do
+    start_korvo
+    eventually pixel_is 1023 767 "$BLUE"
+    rm MemoryShot/DefaultSnapshot.Korvo
+    if [[ $end == display ]]; then
+        xdotool windowkill "$window"
+        eventually has_ended
+    else
+        kill "-$end" "$korvo_pid"
+        expect_exit
+    fi
+    [[ -s MemoryShot/DefaultSnapshot.Korvo ]] || fail "nothing was saved at the end by $end"
+done

@@ -66,6 +66,9 @@ TEST_F(SoundOutputTest, ProgressCountsFromTheSecondCallAndAcrossTheRingsEnd) {
     EXPECT_EQ(dsoundPlayProgress(), 0);
     host.clock.time += 20ms;
     EXPECT_EQ(dsoundPlayProgress(), 882);
+
+    dsoundWrite(std::vector<i16>(882), false);
+    EXPECT_EQ(soundOutput.writePosition, host.audio.cursor) << "only what has been played is written over";
 }
 
 } // namespace

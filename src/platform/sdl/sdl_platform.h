@@ -25,6 +25,7 @@ private:
     void showCursor(bool visible) override;
     bool messageBox(const Message& message) override;
 
+    void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
 
     SdlGui gui_;
@@ -33,6 +34,7 @@ private:
     SdlInput input_;
     bool quit_ = false;
     bool signalled_ = false;
+    bool altHeld_ = false;
 };
 
 } // namespace korvo
