@@ -93,6 +93,26 @@ TEST_F(ExceptionTest, ACallWhosePushFaultsGoesToTheHandler) {
     EXPECT_EQ(get(STACK - 4, 2), Words({0, CODE + 0x12}));
 }
 
+TEST_F(ExceptionTest, TheFlagsThatAFaultingWriteStacks) {
+    const struct {
+        const char* name;
+        Words code;
+        u16 stackedCcr;
+    } cases[] = {
+        {"andi.w #0,(a0)", {0x0250, 0}, C},
+        {"move.w d0,(a0)", {0x3080}, C},
+        {"clr.w (a0)", {0x4250}, Z},
+    };
+    for (const auto& c : cases) {
+        start(c.code);
+        cpu.A[0] = ROM;
+        cpu.SR |= C;
+        step();
+        EXPECT_EQ(stacked(5).back(), 0x2700 | c.stackedCcr) << c.name;
+        EXPECT_EQ(cpu.SR, 0x2700 | Z) << c.name;
+    }
+}
+
 TEST_F(ExceptionTest, ExtensionWordsAfterAFaultComeFromTheHandler) {
     start({0x3350, 0}); // move.w (a0),0(a1)
     put(4 * 3, {highWord(ROM), 0});

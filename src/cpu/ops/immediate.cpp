@@ -12,8 +12,15 @@ template <Alu OP, class T, Mode M> constexpr Cycles immediateCycles() {
     return EA_CYCLES<T, Immediate> + (ONLY_READS ? 4 + EA_CYCLES<T, M> : modifyCycles<T, M>(ON_REGISTER));
 }
 
+/// Sets the flags after its write, so a fault there stacks the old ones.
 template <Alu OP, class T, Mode M> void opImmediate(Opcode opcode) {
-    operateOn<OP, T, M>(opcode.y(), fetchImmediate<T>());
+    const T source = fetchImmediate<T>();
+    T destination;
+    if constexpr (OP == Alu::Cmp)
+        destination = readOperand<T, M>(opcode.y());
+    else
+        modifyOperand<T, M>(opcode.y(), [&](T value) { return combine<OP>(destination = value, source); });
+    calculate<OP>(destination, source);
     finish<immediateCycles<OP, T, M>()>();
 }
 

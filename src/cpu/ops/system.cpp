@@ -16,8 +16,13 @@ template <Vector VECTOR> void opRefused(Opcode) {
     finish<TRAP_CYCLES>();
 }
 
+constexpr OpcodeHandler opIllegal = opRefused<ILLEGAL_INSTRUCTION>;
+constexpr OpcodeHandler opLineA = opRefused<LINE_A>;
+constexpr OpcodeHandler opLineF = opRefused<LINE_F>;
+constexpr OpcodeHandler cpuPrivilegeViolation = opRefused<PRIVILEGE_VIOLATION>;
+
 template <OpcodeHandler HANDLER> void privileged(Opcode opcode) {
-    isSupervisor() ? HANDLER(opcode) : opRefused<PRIVILEGE_VIOLATION>(opcode);
+    isSupervisor() ? HANDLER(opcode) : cpuPrivilegeViolation(opcode);
 }
 
 void opTrap(Opcode opcode) {
@@ -131,12 +136,12 @@ template <Alu OP> void assignLogicToStatus(const Encoding& encoding) {
 } // namespace
 
 void assignIllegalOpcodes() {
-    opcodeHandlerTable.fill(opRefused<ILLEGAL_INSTRUCTION>);
+    opcodeHandlerTable.fill(opIllegal);
 }
 
 void assignTraps() {
-    assign("1010 oooo oooo oooo", opRefused<LINE_A>);
-    assign("1111 oooo oooo oooo", opRefused<LINE_F>);
+    assign("1010 oooo oooo oooo", opLineA);
+    assign("1111 oooo oooo oooo", opLineF);
     assign("0100 1110 0100 vvvv", opTrap);
     assign("0100 1110 0111 0110", opTrapv);
     assignModes<DATA_MODES>("0100 xxx1 10 mmm yyy", []<Mode M> { return &opChk<M>; });
