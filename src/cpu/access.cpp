@@ -27,7 +27,7 @@ u32 nextWordAddress(u32 busAddress) {
 }
 
 /// False if the access ended in a bus error.
-bool endHandlerAccess(u32 faultAddress) {
+[[gnu::always_inline]] inline bool endHandlerAccess(u32 faultAddress) {
     const bool failed = exec.busErrorPending && cpuCheckBusError(faultAddress);
     exec.ioAccessMade = true;
     return !failed;
@@ -94,18 +94,29 @@ u32 readSplitLong(u32 faultAddress, u32 busAddress) {
     return makeLong(high, readAligned<u16>(faultAddress, nextWordAddress(busAddress)));
 }
 
-template <class T> void writeToRegion(u32 faultAddress, T value, u32 busAddress, const MemoryRegion& region) {
-    if (!region.handler.write)
-        return storeHost(region.hostBase, busAddress - region.low, value);
+[[gnu::noinline]] void writeWordsToHandler(u32 value, u32 busAddress, const MemoryRegion& region) {
     const Cycles stamp = currentCycle();
-    if constexpr (IS_LONG<T>) {
-        region.handler.write(busAddress, highWord(value), region, stamp);
-        exec.ioAccessMade = true;
-        region.handler.write(busAddress + 2, lowWord(value), region, wrappingAdd(stamp, SECOND_WORD_DELAY));
-    } else {
-        region.handler.write(busAddress, value, region, stamp);
-    }
+    region.handler.write(busAddress, highWord(value), region, stamp);
+    exec.ioAccessMade = true;
+    region.handler.write(busAddress + 2, lowWord(value), region, wrappingAdd(stamp, SECOND_WORD_DELAY));
+}
+
+template <class T>
+inline void writeToHandler(u32 faultAddress, T value, u32 busAddress, const MemoryRegion& region) {
+    if constexpr (!IS_LONG<T>)
+        region.handler.write(busAddress, value, region, currentCycle());
+    else if (region.handler.writeLong)
+        region.handler.writeLong(busAddress, value, currentCycle());
+    else
+        writeWordsToHandler(value, busAddress, region);
     endHandlerAccess(faultAddress);
+}
+
+template <class T> void writeToRegion(u32 faultAddress, T value, u32 busAddress, const MemoryRegion& region) {
+    if (region.handler.write)
+        writeToHandler(faultAddress, value, busAddress, region);
+    else
+        storeHost(region.hostBase, busAddress - region.low, value);
 }
 
 bool writeSecondWord(u32 faultAddress, u32 value, u32 busAddress);
@@ -137,6 +148,15 @@ template <class T> [[gnu::cold]] void writeUnmapped(u32 address, T value) {
         cpuGroup0Exception(BUS_ERROR, address);
 }
 
+template <class T>
+[[gnu::noinline]] void writeAndMakeShortcut(u32 address, T value, const MemoryRegion& region) {
+    const u32 busAddress = address & ADDRESS_MASK;
+    if (region.handler.write || crossesEnd<T>(region, busAddress) ||
+        !makeShortcut<T, true>(writeList<T>(), region, address))
+        return writeToAll(address, value, busAddress, &region);
+    storeHost(region.hostBase, busAddress - region.low, value);
+}
+
 } // namespace
 
 template <class T> T readSlowly(u32 address) {
@@ -158,10 +178,9 @@ template <class T> void writeSlowly(u32 address, T value) {
     const MemoryRegion* region = findRegion(writeList<T>(), busAddress);
     if (!region)
         return writeUnmapped(address, value);
-    if (region->handler.write || crossesEnd<T>(*region, busAddress) ||
-        !makeShortcut<T, true>(writeList<T>(), *region, address))
-        return writeToAll(address, value, busAddress, region);
-    storeHost(region->hostBase, busAddress - region->low, value);
+    if (!region->exclusive || crossesEnd<T>(*region, busAddress))
+        return writeAndMakeShortcut(address, value, *region);
+    writeToHandler(address, value, busAddress, *region);
 }
 
 template u8 readSlowly(u32);

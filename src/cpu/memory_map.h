@@ -29,6 +29,8 @@ struct MemoryRegion;
 struct MemoryHandler {
     u16 (*read)(u32 address, const MemoryRegion& region, Cycles stamp) = nullptr;
     void (*write)(u32 address, u16 data, const MemoryRegion& region, Cycles stamp) = nullptr;
+    /// Optional: does what two calls of `write` would, the second a bus cycle after the first.
+    void (*writeLong)(u32 address, u32 data, Cycles stamp) = nullptr;
 };
 
 struct MemoryRegion {
@@ -36,6 +38,8 @@ struct MemoryRegion {
     u32 high = END_OF_LIST; ///< Inclusive.
     MemoryHandler handler = {};
     u8* hostBase = nullptr; ///< Where `low` lies, for a region without a handler.
+    /// In a write list: the handler does all that is to be done, so the later entries need not be tried.
+    bool exclusive = false;
 };
 
 struct FetchRegion {

@@ -43,8 +43,12 @@ MemoryRegion ram(u32 from, u32 end) {
     return plain(from, end - from, stMemory.ramBase + from);
 }
 
+MemoryRegion device(u32 low, u32 high, MemoryHandler handler) {
+    return {.low = low, .high = high, .handler = handler, .exclusive = true};
+}
+
 MemoryRegion ioArea(MemoryHandler handler) {
-    return {IO_AREA_ADDRESS, ADDRESS_MASK, handler};
+    return device(IO_AREA_ADDRESS, ADDRESS_MASK, handler);
 }
 
 FetchRegion code(const MemoryRegion& region) {
@@ -90,10 +94,10 @@ void mapTos(u32 base, u32 size) {
 void moveScreenWindow(u32 address) {
     const u32 last = address + SCREEN_WINDOW_SIZE - 1;
     const MemoryRegion writable = ram(RESET_VECTORS_SIZE, RAM_SPACE);
-    lists.writeByte = {
-        {{address, last, {.write = screenWriteByte}}, writable, ioArea({.write = ioWriteByte})}};
-    lists.writeWord = {
-        {{address, last, {.write = screenWriteWord}}, writable, ioArea({.write = ioWriteWord})}};
+    lists.writeByte = {device(address, last, {.write = screenWriteByte}), writable,
+                       ioArea({.write = ioWriteByte})};
+    lists.writeWord = {device(address, last, {.write = screenWriteWord, .writeLong = screenWriteLong}),
+                       writable, ioArea({.write = ioWriteWord})};
     cpuMapsChanged();
 }
 

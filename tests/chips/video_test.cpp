@@ -165,7 +165,7 @@ TEST_F(VideoTest, TheTricksOfALine) {
 TEST_F(VideoTest, TheRightBorderStaysShutOutsideTheDisplayWithExternalSyncAndOnAShortLine) {
     page.writeByte(SYNC, 0, at(50, 388));
     page.writeByte(SYNC, 1, at(63, 388));
-    EXPECT_TRUE(video.videoEventBuffer.empty());
+    EXPECT_TRUE(std::ranges::empty(video.videoEventBuffer));
     page.writeByte(SYNC, 0, at(64, 372));
     page.writeByte(SYNC, 0, at(64, 388));
     nextFrame();
@@ -247,7 +247,7 @@ TEST_F(VideoTest, WritesThatAreNeverDrawnStillTakeEffect) {
     expectLasting(0x007, 1, 1000, [&] {
         for (std::size_t write = 0; write < 3 * VIDEO_LOG_CAPACITY; ++write) {
             screenWriteWord(SCREEN, 0, {}, std::numeric_limits<Cycles>::max());
-            ASSERT_LT(video.videoEventBuffer.size(), VIDEO_LOG_CAPACITY);
+            ASSERT_LT(std::ranges::size(video.videoEventBuffer), VIDEO_LOG_CAPACITY);
         }
         nextFrame();
     });

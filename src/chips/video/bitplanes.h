@@ -9,6 +9,7 @@
 #include "chips/timing.h"
 #include "chips/video/shifter.h"
 
+#include <bit>
 #include <cstring>
 
 namespace korvo {
@@ -69,10 +70,16 @@ template <Resolution R> DotGroup groupOf(const DotPalette& palette, const Chunky
 /// Draws runs of blocks during which no colour changes, with one look-up for every two dots.
 template <Resolution R> class BlockPainter {
 public:
+    void colourChanged(u32 colour) {
+        if constexpr (R == Resolution::Low)
+            staleNibbles_ |= 1 << colour;
+        else if (colour < 4)
+            staleNibbles_ |= 0x1111 << colour | 0x000F << 4 * colour;
+    }
+
     /// `count` blocks must fit into a line.
     void paint(u16* out, const u8* planes, i32 count, const DotPalette& palette) {
-        if (palette != palette_)
-            follow(palette);
+        follow(palette);
         // In a loop of its own, the compiler converts several blocks at a time.
         std::array<ChunkyBlock<R>, CYCLES_PER_LINE / BLOCK_DOTS> blocks;
         for (i32 block = 0; block < count; ++block)
@@ -83,24 +90,25 @@ public:
 
 private:
     void paintBlock(u16* out, const ChunkyBlock<R>& block) const {
-        for (i32 pair = 0; pair < BLOCK_DOTS / 2; ++pair)
-            std::memcpy(out + 4 * pair, &pairs_[block.pair(pair)], 2 * sizeof(Dot));
+        for (i32 group = 0; group < BLOCK_GROUPS; ++group) {
+            const std::array pairs = {std::bit_cast<u64>(pairs_[block.pair(2 * group)]),
+                                      std::bit_cast<u64>(pairs_[block.pair(2 * group + 1)])};
+            std::memcpy(out + 2 * GROUP_DOTS * group, &pairs, sizeof pairs);
+        }
     }
 
     /// A raster effect changes a colour or two on every line, so only their pairs are made anew.
     void follow(const DotPalette& palette) {
-        for (u32 nibble = 0; nibble < 16; ++nibble) {
-            const Dot dot = dotOf<R>(palette, nibble);
-            if (dot == dotOf<R>(palette_, nibble))
-                continue;
-            for (u32 other = 0; other < 16; ++other)
+        for (; staleNibbles_ != 0; staleNibbles_ &= staleNibbles_ - 1) {
+            const std::size_t nibble = std::countr_zero(staleNibbles_);
+            const Dot dot = dotOf<R>(palette, static_cast<u32>(nibble));
+            for (std::size_t other = 0; other < 16; ++other)
                 pairs_[nibble * 16 + other][0] = pairs_[other * 16 + nibble][1] = dot;
         }
-        palette_ = palette;
     }
 
     std::array<std::array<Dot, 2>, 256> pairs_{};
-    DotPalette palette_{};
+    u32 staleNibbles_ = 0xFFFF; ///< A bit for each whose dot is out of date in pairs_.
 };
 
 } // namespace korvo

@@ -4,6 +4,7 @@
 #include "chips/video/screen_source.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvo {
 namespace {
@@ -16,8 +17,6 @@ constexpr i32 LAST_BORDER_STRIP_LINE = 306;
 constexpr i32 LINE_DOTS = FRAME_WIDTH / 2;
 constexpr i32 BLANK_DOTS = (CYCLES_PER_LINE - LINE_DOTS) / 2;
 constexpr i32 BORDER_DOTS = 40;
-
-template <Resolution R> BlockPainter<R> blockPainter;
 
 /// The shape of a display line, which the border tricks change while it is being drawn.
 struct LineShape {
@@ -38,12 +37,18 @@ struct LineShape {
     }
 };
 
-void fillPixels(std::span<u16> pixels, u16 colour) {
-    // The borders are nearly half of the picture, and a fill of known length needs no loop.
-    constexpr std::size_t RUN = 2 * BORDER_DOTS;
-    for (; pixels.size() >= RUN; pixels = pixels.subspan(RUN))
-        std::ranges::fill(pixels.first<RUN>(), colour);
-    std::ranges::fill(pixels, colour);
+/// Fills runs of so many dots while they fit, and gives the rest. A fill of known length needs no loop.
+template <std::size_t Dots> std::span<u16> fillRuns(std::span<u16> pixels, Dot dot) {
+    for (; pixels.size() >= 2 * Dots; pixels = pixels.subspan(2 * Dots))
+        for (std::size_t at = 0; at < Dots; ++at)
+            std::memcpy(&pixels[2 * at], &dot, sizeof dot);
+    return pixels;
+}
+
+void fillDots(std::span<u16> pixels, Dot dot) {
+    pixels = fillRuns<BORDER_DOTS>(pixels, dot);
+    if (!pixels.empty())
+        fillRuns<1>(fillRuns<GROUP_DOTS>(pixels, dot), dot);
 }
 
 /// One pass over the picture, with the log's events applied as it comes to them.
@@ -71,7 +76,8 @@ public:
 
 private:
     void applyEvent();
-    void applyDistantScreenWrites();
+    void applyColour(const VideoEvent& event);
+    void applyWritesEarly(Cycles within, u32 bytesSpared, Cycles leastGap);
     void passBlank(Cycles cycles);
     void refreshDelayedPalette();
 
@@ -84,7 +90,8 @@ private:
     template <Resolution R> void drawBlocks();
     template <Resolution R> i32 drawQuietBlocks();
     template <Resolution R> void drawBlockWithEvents();
-    template <Resolution R> void drawGroup(const ChunkyBlock<R>& block, i32 group);
+    template <Resolution R> DotGroup nextGroup(const ChunkyBlock<R>& block, i32 group);
+    template <std::size_t Groups> void put(const std::array<DotGroup, Groups>& groups);
 
     /// Moves on by so many dots, or to the end of the row: a pile of tricks can make a line too long.
     std::span<u16> takeDots(i32 dots) {
@@ -94,7 +101,7 @@ private:
         return {out_ - 2 * dots, out_};
     }
 
-    const VideoEvent* videoEventRead_ = video.videoEventBuffer.data();
+    const VideoEvent* videoEventRead_ = video.videoEventBuffer.begin();
     Cycles untilEvent_ = videoEventRead_->delta;
     ScreenSource renderSource_;
     LineShape line_;
@@ -104,14 +111,19 @@ private:
     /// In low resolution a new colour reaches the screen one pixel late.
     DotPalette delayedPalette_{};
     bool paletteChanged_ = true;
+
+    BlockPainter<Resolution::Low> lowPainter_;
+    BlockPainter<Resolution::Medium> mediumPainter_;
 };
 
 inline void Beam::applyEvent() {
     const VideoEvent& event = *videoEventRead_++;
     untilEvent_ += videoEventRead_->delta;
+    if (event.isColour())
+        return applyColour(event);
+    if (event.isScreenWrite())
+        return renderSource_.store(event);
     switch (event.code) {
-    case VideoEventCode::ScreenWord: renderSource_.storeWord(event.value, event.data); break;
-    case VideoEventCode::ScreenByte: renderSource_.storeByte(event.value, lowByte(event.data)); break;
     case VideoEventCode::Counter: renderSource_.jumpTo(event.value); break;
     case VideoEventCode::LeftBorder:
         renderSource_.advance(BLOCK_BYTES);
@@ -123,31 +135,40 @@ inline void Beam::applyEvent() {
         break;
     case VideoEventCode::LineEndEarly: line_.end(106); break;
     case VideoEventCode::LineShort: line_.end(2); break;
-    default:
-        video.shifter.replay(event);
-        paletteChanged_ |= event.code <= VideoEventCode::LastColour;
-        break;
+    default: video.shifter.replay(event); break;
     }
+}
+
+inline void Beam::applyColour(const VideoEvent& event) {
+    video.shifter.setColour(event);
+    lowPainter_.colourChanged(event.colour());
+    mediumPainter_.colourChanged(event.colour());
+    paletteChanged_ = true;
 }
 
 /// Most writes to the screen land nowhere near the beam and hold up no other event. Applied ahead of their
-/// time they give the same picture, and leave the line to be drawn in one piece.
-void Beam::applyDistantScreenWrites() {
-    const u32 bytesLeft = line_.blocksLeft * BLOCK_BYTES;
-    while (untilEvent_ >= 0 && untilEvent_ < line_.blocksLeft * BLOCK_DOTS) {
-        const VideoEvent& event = videoEventRead_[0];
-        const Cycles gap = videoEventRead_[1].delta;
-        if (event.code < VideoEventCode::ScreenByte || renderSource_.distanceTo(event.value) < bytesLeft ||
-            gap < GROUP_DOTS || gap == END_OF_VIDEO_LOG)
-            return;
-        applyEvent();
+/// time they give the same picture, and leave the next `within` dots to be drawn in one piece.
+inline void Beam::applyWritesEarly(Cycles within, u32 bytesSpared, Cycles leastGap) {
+    const ScreenSource source = renderSource_;
+    const VideoEvent* event = videoEventRead_;
+    Cycles until = untilEvent_;
+    for (; until < within && event->isScreenWrite(); ++event) {
+        const Cycles gap = event[1].delta;
+        if (source.distanceTo(event->value) < bytesSpared || gap < leastGap || gap == END_OF_VIDEO_LOG)
+            break;
+        source.store(*event);
+        until += gap;
     }
+    videoEventRead_ = event;
+    untilEvent_ = until;
 }
 
-void Beam::passBlank(Cycles cycles) {
+inline void Beam::passBlank(Cycles cycles) {
     untilEvent_ -= cycles;
-    while (untilEvent_ < 0)
+    while (untilEvent_ < 0) {
         applyEvent();
+        applyWritesEarly(0, 0, 0);
+    }
 }
 
 void Beam::refreshDelayedPalette() {
@@ -162,21 +183,23 @@ void Beam::drawBorderLine() {
 }
 
 /// An event may cut `dotsLeft` short.
-void Beam::drawBorder(i32& dotsLeft) {
-    while (dotsLeft > 0) {
+inline void Beam::drawBorder(i32& dotsLeft) {
+    while (untilEvent_ < dotsLeft && dotsLeft > 0) {
+        applyWritesEarly(dotsLeft, 0, 0);
         if (untilEvent_ <= 0) {
             applyEvent();
-            continue;
+        } else if (untilEvent_ < dotsLeft) {
+            dotsLeft -= untilEvent_;
+            fillBorder(untilEvent_);
         }
-        const i32 dots = std::min(dotsLeft, untilEvent_);
-        dotsLeft -= dots;
-        fillBorder(dots);
     }
+    if (dotsLeft > 0)
+        fillBorder(std::exchange(dotsLeft, 0));
 }
 
-void Beam::fillBorder(i32 dots) {
+inline void Beam::fillBorder(i32 dots) {
     untilEvent_ -= dots;
-    fillPixels(takeDots(dots), lowWord(video.shifter.hostPalette[0]));
+    fillDots(takeDots(dots), video.shifter.hostPalette[0]);
     refreshDelayedPalette();
 }
 
@@ -210,13 +233,14 @@ void Beam::drawDisplayLine() {
 void Beam::drawOpenBorder(ScreenSource source, i32 firstGroup, i32 groups) {
     const auto block = source.block<Resolution::Low>();
     for (i32 group = firstGroup; group < firstGroup + groups; ++group)
-        drawGroup(block, group);
+        put<1>({nextGroup(block, group)});
     untilEvent_ -= groups * GROUP_DOTS;
 }
 
 template <Resolution R> void Beam::drawBlocks() {
     while (line_.blocksLeft > 0) {
-        applyDistantScreenWrites();
+        if (untilEvent_ >= 0)
+            applyWritesEarly(line_.blocksLeft * BLOCK_DOTS, line_.blocksLeft * BLOCK_BYTES, GROUP_DOTS);
         i32 blocks = drawQuietBlocks<R>();
         if (blocks == 0) {
             drawBlockWithEvents<R>();
@@ -234,8 +258,11 @@ template <Resolution R> i32 Beam::drawQuietBlocks() {
     const ByteSpan source = renderSource_.ahead();
     const i32 blocks = std::min({line_.blocksLeft, std::min(untilEvent_, room_) / BLOCK_DOTS,
                                  static_cast<i32>(source.size() / BLOCK_BYTES)});
-    blockPainter<R>.paint(takeDots(blocks * BLOCK_DOTS).data(), source.data(), blocks,
-                          video.shifter.hostPalette);
+    u16* const out = takeDots(blocks * BLOCK_DOTS).data();
+    if constexpr (R == Resolution::Low)
+        lowPainter_.paint(out, source.data(), blocks, video.shifter.hostPalette);
+    else
+        mediumPainter_.paint(out, source.data(), blocks, video.shifter.hostPalette);
     untilEvent_ -= blocks * BLOCK_DOTS;
     return blocks;
 }
@@ -243,6 +270,8 @@ template <Resolution R> i32 Beam::drawQuietBlocks() {
 /// Each group takes one event at most. Low resolution has read the whole block by then; medium has not.
 template <Resolution R> void Beam::drawBlockWithEvents() {
     ChunkyBlock<R> block = renderSource_.block<R>();
+    std::array<DotGroup, BLOCK_GROUPS> groups;
+#pragma GCC unroll 4
     for (i32 group = 0; group < BLOCK_GROUPS; ++group) {
         untilEvent_ -= GROUP_DOTS;
         if (untilEvent_ < 0) {
@@ -250,21 +279,26 @@ template <Resolution R> void Beam::drawBlockWithEvents() {
             if constexpr (R == Resolution::Medium)
                 block = renderSource_.block<R>();
         }
-        drawGroup(block, group);
+        groups[group] = nextGroup(block, group);
     }
+    put(groups);
 }
 
-template <Resolution R> void Beam::drawGroup(const ChunkyBlock<R>& block, i32 group) {
+template <Resolution R> inline DotGroup Beam::nextGroup(const ChunkyBlock<R>& block, i32 group) {
     DotGroup dots = groupOf(video.shifter.hostPalette, block, group);
     if (R == Resolution::Low && paletteChanged_) {
         dots[0] = groupOf(delayedPalette_, block, group)[0];
         refreshDelayedPalette();
     }
-    // The whole group nearly always fits, and is then a single store.
-    if (const std::span<u16> pixels = takeDots(GROUP_DOTS); pixels.size_bytes() == sizeof dots)
-        std::memcpy(pixels.data(), &dots, sizeof dots);
+    return dots;
+}
+
+template <std::size_t Groups> void Beam::put(const std::array<DotGroup, Groups>& groups) {
+    // They nearly always fit, and a copy of known length needs no call.
+    if (const std::span<u16> pixels = takeDots(Groups * GROUP_DOTS); pixels.size_bytes() == sizeof groups)
+        std::memcpy(pixels.data(), &groups, sizeof groups);
     else
-        std::memcpy(pixels.data(), &dots, pixels.size_bytes());
+        std::memcpy(pixels.data(), &groups, pixels.size_bytes());
 }
 
 constexpr u16 halfBright(u16 pixel) {
@@ -289,7 +323,7 @@ void renderFrame(HostFrame frame) {
     const i32 displayBottom =
         (video.bottomBorderOpen ? LAST_BORDER_STRIP_LINE : FIRST_BOTTOM_BORDER_LINE) - FIRST_PICTURE_LINE;
 
-    video.videoEventBuffer.push_back({.delta = END_OF_VIDEO_LOG});
+    video.videoEventBuffer.add({.delta = END_OF_VIDEO_LOG});
     Beam beam;
     for (i32 line = 0; line < FRAME_LINES; ++line) {
         beam.drawLine(frame.line(line).data(), line >= displayTop && line < displayBottom);

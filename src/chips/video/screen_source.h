@@ -30,10 +30,12 @@ public:
         return ChunkyBlock<R>::read((bytes.size() >= BLOCK_BYTES ? bytes : ramAhead()).data());
     }
 
-    /// These two bring the copy up to date with a logged write.
-    void storeByte(u32 address, u8 byte) const { video.screenShadow[offsetOf(address) ^ 1] = byte; }
-    void storeWord(u32 address, u16 word) const {
-        std::memcpy(&video.screenShadow[offsetOf(address)], &word, sizeof word);
+    /// Brings the copy up to date with a logged write.
+    void store(const VideoEvent& write) const {
+        if (write.code == VideoEventCode::ScreenWord)
+            std::memcpy(&video.screenShadow[offsetOf(write.value)], &write.data, sizeof write.data);
+        else
+            video.screenShadow[offsetOf(write.value) ^ 1] = lowByte(write.data);
     }
 
     /// How many bytes ahead of here a logged write lands.

@@ -9,18 +9,16 @@ void Shifter::setLineOffset(u8 offset) {
 }
 
 void Shifter::replay(const VideoEvent& event) {
-    if (event.code <= VideoEventCode::LastColour) {
-        const u16 pixel = stColourToHost(swapBytes(lowWord(event.value)));
-        hostPalette[static_cast<u16>(event.code) / 2] = makeLong(pixel, pixel);
-    } else if (event.code == VideoEventCode::ShiftMode) {
+    if (event.isColour())
+        setColour(event);
+    else if (event.code == VideoEventCode::ShiftMode)
         renderShiftMode = event.value;
-    } else if (event.code == VideoEventCode::LineOffset) {
+    else if (event.code == VideoEventCode::LineOffset)
         setLineOffset(lowByte(event.data));
-    }
 }
 
-void Shifter::replay(std::span<const VideoEvent> events) {
-    for (const VideoEvent& event : events)
+void Shifter::replay(const VideoLog& log) {
+    for (const VideoEvent& event : log)
         replay(event);
 }
 

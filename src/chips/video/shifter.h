@@ -19,16 +19,27 @@ constexpr u16 stColourToHost(u16 colour) {
     return lowWord((levels & 0xF00) << 4 | (levels & 0x0F0) << 3 | (levels & 0x00F) << 1);
 }
 
+inline constexpr auto dotsByColour = [] {
+    std::array<Dot, 0x1000> dots{};
+    for (u16 colour = 0; colour < dots.size(); ++colour)
+        dots[colour] = makeLong(stColourToHost(colour), stColourToHost(colour));
+    return dots;
+}();
+
 /// The registers as the picture has seen them, which is up to a frame later than the CPU wrote them.
 struct Shifter {
     DotPalette hostPalette{};
     u32 renderShiftMode = 0;
     i32 renderLineOffset = 0; ///< In words.
 
+    void setColour(const VideoEvent& event) {
+        hostPalette[event.colour()] = dotsByColour[swapBytes(lowWord(event.value)) % dotsByColour.size()];
+    }
+
     void setLineOffset(u8 offset);
     /// Takes over what outlasts the frame: a colour, the shift mode or the line offset.
     void replay(const VideoEvent& event);
-    void replay(std::span<const VideoEvent> events);
+    void replay(const VideoLog& log);
 };
 
 } // namespace korvo

@@ -4,6 +4,8 @@
 #include "chips/st_memory.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace korvo {
 namespace {
@@ -35,19 +37,26 @@ constexpr u8 SHIFT_HIGH_RESOLUTION = 0x02;
 constexpr Cycles LATEST_STAMP = 2 * CYCLES_PER_FRAME;
 constexpr Cycles BUS_CYCLE = 4;
 
-void logEvent(Cycles stamp, VideoEventCode code, u16 data, u32 value) {
-    // The last place is kept for the end marker. Making room costs the writes their timing, no more.
-    if (video.videoEventBuffer.size() == VIDEO_LOG_CAPACITY - 1)
+void addEvent(Cycles stamp, VideoEventCode code, u16 data, u32 value) {
+    video.videoEventBuffer.add({stamp - std::exchange(video.videoEventStamp, stamp), code, data, value});
+}
+
+/// Making room costs the writes their timing, no more.
+void keepRoomInLog() {
+    if (video.videoEventBuffer.nearlyFull()) [[unlikely]]
         videoSkipFrame();
-    stamp = std::clamp(stamp, 0, LATEST_STAMP);
-    video.videoEventBuffer.push_back({stamp - video.videoEventStamp, code, data, value});
-    video.videoEventStamp = stamp;
+}
+
+void logEvent(Cycles stamp, VideoEventCode code, u16 data, u32 value) {
+    addEvent(std::clamp(stamp, 0, LATEST_STAMP), code, data, value);
+    keepRoomInLog();
 }
 
 /// The writes of one instruction may share a stamp. They reach the screen a bus cycle apart.
-void logScreenWrite(Cycles stamp, VideoEventCode code, u16 data, u32 address) {
+void addScreenWrite(Cycles stamp, VideoEventCode code, u16 data, u32 address) {
     const Cycles last = video.videoEventStamp;
-    logEvent(stamp > last ? stamp : last + BUS_CYCLE, code, data, address % RAM_SPACE);
+    stamp = std::min(stamp, LATEST_STAMP);
+    addEvent(stamp > last ? stamp : last + BUS_CYCLE, code, data, address);
 }
 
 // Border tricks.
@@ -192,14 +201,20 @@ void resetLineBorders() {
     video.counterCache = {};
 }
 
+/// A window at the very top of RAM_SPACE runs on into the ROM area.
+void copyScreenWindow() {
+    constexpr u32 PIECE = 256; // Small enough to be copied in line, with vector moves.
+    const u8* window = stMemory.ramBase + wordAddress(video.screenWindow);
+    for (u32 offset = 0; offset < SCREEN_WINDOW_SIZE; offset += PIECE)
+        std::memcpy(&video.screenShadow[offset], window + offset, PIECE);
+}
+
 void beginFrame() {
     video.emptyLog();
     video.displayActive = video.topBorderOpen = video.bottomBorderOpen = false;
     resetLineBorders();
     video.screenWindow = video.videoCounterBase % RAM_SPACE;
-    // A window at the very top of RAM_SPACE runs on into the ROM area.
-    std::copy_n(stMemory.ramBase + wordAddress(video.screenWindow), SCREEN_WINDOW_SIZE,
-                video.screenShadow.begin());
+    copyScreenWindow();
 }
 
 // The snapshot chunk.
@@ -252,12 +267,22 @@ constinit const IoRegisterTable memConfigRegisterTable = [] {
 
 void screenWriteByte(u32 address, u16 data, const MemoryRegion& /*region*/, Cycles stamp) {
     ramByte(address) = lowByte(data);
-    logScreenWrite(stamp, VideoEventCode::ScreenByte, lowByte(data), address);
+    addScreenWrite(stamp, VideoEventCode::ScreenByte, lowByte(data), address);
+    keepRoomInLog();
 }
 
 void screenWriteWord(u32 address, u16 data, const MemoryRegion& /*region*/, Cycles stamp) {
     ramWord(address) = data;
-    logScreenWrite(stamp, VideoEventCode::ScreenWord, data, address);
+    addScreenWrite(stamp, VideoEventCode::ScreenWord, data, address);
+    keepRoomInLog();
+}
+
+void screenWriteLong(u32 address, u32 data, Cycles stamp) {
+    ramWord(address) = highWord(data);
+    ramWord(address + 2) = lowWord(data);
+    addScreenWrite(stamp, VideoEventCode::ScreenWord, highWord(data), address);
+    addEvent(video.videoEventStamp + BUS_CYCLE, VideoEventCode::ScreenWord, lowWord(data), address + 2);
+    keepRoomInLog();
 }
 
 void videoReset() {

@@ -53,7 +53,7 @@ struct VideoState {
     bool bottomBorderOpen = false;
     std::array<LineBorders, LINES_PER_FRAME> lineBorderTable{};
 
-    std::vector<VideoEvent> videoEventBuffer;
+    VideoLog videoEventBuffer;
     Cycles videoEventStamp = 0; ///< Of the last event.
 
     u32 screenWindow = 0; ///< The address of the RAM that screenShadow is a copy of.
@@ -76,6 +76,7 @@ extern const IoRegisterTable memConfigRegisterTable;
 /// The write handlers for the SCREEN_WINDOW_SIZE bytes at video.screenWindow. They store into RAM as well.
 void screenWriteByte(u32 address, u16 data, const MemoryRegion& region, Cycles stamp);
 void screenWriteWord(u32 address, u16 data, const MemoryRegion& region, Cycles stamp);
+void screenWriteLong(u32 address, u32 data, Cycles stamp);
 
 /// What the reset line does.
 void videoReset();
