@@ -2,20 +2,23 @@
 
 #include "base/bits.h"
 
+#include <algorithm>
 #include <new>
 
 namespace korvo {
 
 bool allocateStMemory() {
-    stMemory = {};
+    constexpr u32 BLOCK_SIZE = RAM_SPACE + ROM_SPACE + CARTRIDGE_SPACE;
+    stMemory = {.block = std::move(stMemory.block)};
     try {
-        stMemory.block.resize((RAM_SPACE + ROM_SPACE + CARTRIDGE_SPACE) / 2);
+        stMemory.block.resize(BLOCK_SIZE / 2);
     } catch (const std::bad_alloc&) {
         return false;
     }
     stMemory.ramBase = reinterpret_cast<u8*>(stMemory.block.data());
     stMemory.romBase = stMemory.ramBase + RAM_SPACE;
     stMemory.cartridgeBase = stMemory.romBase + ROM_SPACE;
+    std::fill_n(stMemory.ramBase, BLOCK_SIZE, u8{0});
     return true;
 }
 

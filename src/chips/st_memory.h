@@ -27,7 +27,7 @@ struct StMemory {
 
 inline StMemory stMemory;
 
-/// Gives stMemory a new block, all zero. False when the host has no room for it.
+/// Makes stMemory's block all zero, allocating it the first time. False when the host has no room for it.
 bool allocateStMemory();
 
 // Addresses wrap at the end of RAM_SPACE, and word accesses ignore bit 0.

@@ -48,6 +48,8 @@ void Encoding::assign(OpcodeHandler handler) const {
 
 void cpuBuildOpcodeTable() {
     using namespace m68k;
+    if (opcodeHandlerTable.front())
+        return;             // It never changes.
     assignIllegalOpcodes(); // All of them, until a family claims its own.
     assignArithmetic();
     assignBitInstructions();

@@ -239,7 +239,9 @@ ChunkApply schedulerLoadChunk(ByteReader& in) {
     chunkFields(in, loaded);
     loaded.currentEvent = std::clamp(loaded.currentEvent, SchedEvent::Vbl, SchedEvent::FrameEnd);
     loaded.lineCount = std::clamp(loaded.lineCount, 0, LINES_PER_FRAME);
-    for (Cycles* time : {&loaded.aciaPollTime, &loaded.vblTime, &loaded.hblTime, &loaded.lineEventTime})
+    for (Cycles* time : {&loaded.vblTime, &loaded.lineEventTime})
+        *time = std::clamp(*time, 0, 2 * CYCLES_PER_FRAME);
+    for (Cycles* time : {&loaded.aciaPollTime, &loaded.hblTime})
         *time = std::clamp(*time, EARLIEST_TIME, 2 * CYCLES_PER_FRAME);
     return [loaded] { scheduler = loaded; };
 }

@@ -3,11 +3,13 @@
 //
 // The sources, in the order in which they are looked at:
 //
-//   line event   cycle 432 of each line, with jitter   Timer C, Timer D
-//   Timer B      line events or a delay                VBL   level 4, cycle 80 of the frame
-//   Timer A                                            HBL   level 2, cycle 16 of each line
-//   floppy controller
-//   keyboard     every 10,016 cycles
+//   line event           cycle 432 of each line, with jitter; no interrupt of its own
+//   Timer B, Timer A     level 6, as all the MFP's channels; Timer B may count line events
+//   floppy controller    level 6
+//   keyboard             level 6, polled every 10,016 cycles
+//   Timer C, Timer D     level 6
+//   VBL                  level 4, cycle 80 of the frame
+//   HBL                  level 2, cycle 16 of each line
 //
 // A source moves on by one period in a call, so what is overdue is worked off with single instructions in
 // between. All times count from the start of the frame, and its end takes one frame off each of them.

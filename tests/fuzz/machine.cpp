@@ -41,9 +41,17 @@ void checkChunk(ChunkSaveFn save, ChunkLoadFn load) {
     check(in.ok() && second.data() == first.data());
 }
 
+DiskImage loadDisk() {
+    DiskImage disk;
+    check(static_cast<bool>(insertDisk(disk, KORVO_BUILD_FOLDER "/KorvoDefault.ST")));
+    return disk;
+}
+
 void runCode(u8 flags, ByteSpan code) {
-    TestMachine machine(chooseSettings(flags));
-    check(static_cast<bool>(insertDisk(driveA, KORVO_BUILD_FOLDER "/KorvoDefault.ST")));
+    static TestMachine machine;
+    static const DiskImage disk = loadDisk();
+    TestMachine::powerOn(chooseSettings(flags));
+    driveA = disk;
     machine.boot("random_code");
     for (u32 offset = 0; offset < CODE_SIZE; ++offset)
         ramByte(CODE + offset) = code[offset % code.size()];

@@ -16,11 +16,11 @@ constexpr std::size_t DISK_SIZE = 360 * SECTOR_SIZE;
 constexpr int FRAMES = 3;
 constexpr std::size_t LONGEST_PATCH = 8;
 
-SnapshotRecords makeGoodSnapshot() {
+SnapshotRecords makeGoodSnapshot(TestMachine& machine) {
     Settings chosen = TestMachine::ste();
     chosen.RAMSize = 0;
     chosen.DriveA = DISK;
-    TestMachine machine(chosen);
+    TestMachine::powerOn(chosen);
     machine.boot("restless");
     machine.runFrames(3);
     if (!snapshotSave("good"))
@@ -49,19 +49,19 @@ Bytes tamperWith(SnapshotRecords records, ByteSpan input) {
     return file;
 }
 
-void loadAndRun(ByteSpan file) {
+void loadAndRun(TestMachine& machine, ByteSpan file) {
     putFile("tampered", file);
     putFile(DISK, Bytes(DISK_SIZE));
     // A fresh machine drops the disk unsaved, so whatever file a snapshot names is only ever read.
-    TestMachine machine;
+    TestMachine::powerOn();
     if (!snapshotLoad("tampered"))
         return;
     setRunState(RunState::Running);
     for (int frame = 0; frame < FRAMES; ++frame) {
+        // Drawing is costly, and the first frame is the one that the snapshot shapes.
+        machine.host.display.lost = frame > 0;
         if (!runFrame())
             resetMachine(true);
-        // Drawing takes most of the time, and the first frame is the one that the snapshot shapes.
-        machine.host.display.lost = true;
     }
 }
 
@@ -71,7 +71,8 @@ void loadAndRun(ByteSpan file) {
 extern "C" int LLVMFuzzerTestOneInput(const korvo::u8* data, std::size_t size) {
     using namespace korvo;
     const TempFolder folder;
-    static const SnapshotRecords good = makeGoodSnapshot();
-    loadAndRun(tamperWith(good, {data, size}));
+    static TestMachine machine;
+    static const SnapshotRecords good = makeGoodSnapshot(machine);
+    loadAndRun(machine, tamperWith(good, {data, size}));
     return 0;
 }

@@ -140,14 +140,22 @@ TEST_F(SchedulerTest, TimersFasterThanTheCpuFallOnlySoFarBehind) {
     startTimer(TIMER_A, 0x20, 1);
     startTimer(TIMER_B, TIMER_EVENT_COUNT, 1);
     startTimer(TIMER_C, 1, 1);
-    const Cycles start = mfp.timerC.expiry;
+    const Cycles start = mfp.timerA.expiry = mfp.timerC.expiry = EARLIEST_TIME + CYCLES_PER_FRAME;
     runFrames(13);
     EXPECT_GE(furthestBehind(), EARLIEST_TIME);
-    EXPECT_LT(mfp.timerC.expiry, 0);
+    EXPECT_LT(mfp.timerC.expiry, start);
     EXPECT_EQ((mfp.timerC.expiry - start) % 13, 0) << "the phase is lost";
 }
 
-TEST_F(SchedulerTest, TheLongestBlitsLeaveOnlyAFrameToCatchUpOn) {
+TEST_F(SchedulerTest, ABlitOfManyFramesLeavesEveryUnderflowToBeWorkedOff) {
+    constexpr int FRAMES = 150;
+    startTimer(TIMER_C, 5, 192);
+    cpu.Odometer = FRAMES * CYCLES_PER_FRAME;
+    runFrames(FRAMES);
+    EXPECT_EQ(mfp.timerC.expiry, 39'936 - FRAMES * CYCLES_PER_FRAME);
+}
+
+TEST_F(SchedulerTest, TheLongestBlitsInARowLeaveOnlySoMuchToCatchUpOn) {
     settings.Machine = 1;
     boot("blit_storm");
     startTimer(TIMER_D, 1, 1);

@@ -28,13 +28,20 @@ public:
     static constexpr u32 SCREEN = 0x6'0000;
 
     explicit TestMachine(const Settings& chosen = {}) {
+        powerOn(chosen);
+        if (!d3dInit())
+            throw std::runtime_error("The test machine has no display.");
+    }
+
+    /// Makes all fresh again but the host and its display, whose surfaces cost a fuzzer more than its frames.
+    static void powerOn(const Settings& chosen = {}) {
         settings = chosen;
         romList = {};
         driveA = {};
         osdSlots = {};
         soundTap = {};
         runState = RunState::Stopped;
-        if (!machinePowerOn() || !d3dInit() || !dinputInit())
+        if (!machinePowerOn() || !dinputInit())
             throw std::runtime_error("The test machine did not start.");
         dsoundInit();
         cartridgeLoad();
