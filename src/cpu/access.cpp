@@ -5,6 +5,7 @@
 #include "cpu/flags.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvo {
 namespace m68k {
@@ -12,6 +13,9 @@ namespace {
 
 /// A long is two bus cycles.
 constexpr Cycles SECOND_WORD_DELAY = 4;
+
+/// The shortcuts through the other mode's list of word reads.
+ShortcutPair otherModeWordReads;
 
 template <class T> bool isMisaligned(u32 address) {
     return IN_WORDS<T> && address % 2 != 0;
@@ -190,6 +194,16 @@ template void writeSlowly(u32, u8);
 template void writeSlowly(u32, u16);
 template void writeSlowly(u32, u32);
 
+/// The two modes share most of their lists, and what was found in those stays true.
+void useMaps(const MemoryMaps& maps) {
+    const MemoryMaps old = std::exchange(cpu.current, maps);
+    if (maps.fetch != old.fetch || maps.readByte != old.readByte || maps.writeByte != old.writeByte ||
+        maps.writeWord != old.writeWord)
+        cpuMapsChanged();
+    else if (maps.readWord != old.readWord)
+        std::swap(readShortcuts[IN_WORDS<u16>], otherModeWordReads);
+}
+
 bool cpuCheckBusError(u32 faultAddress) {
     if (!exec.busErrorPending)
         return false;
@@ -236,6 +250,7 @@ u32 cpuDebugWriteByte(u32 address, u8 byte) {
 
 void cpuMapsChanged() {
     readShortcuts = writeShortcuts = {};
+    otherModeWordReads = {};
     exec.fetchLimit = 0;
 }
 

@@ -62,6 +62,9 @@ template <class T> inline void cpuWrite(u32 address, T value) {
     writeSlowly(address, value);
 }
 
+/// Makes the other mode's maps the current ones.
+void useMaps(const MemoryMaps& maps);
+
 /// Takes the bus error that a handler has just asked for, if it has, and says so.
 bool cpuCheckBusError(u32 faultAddress);
 

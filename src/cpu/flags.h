@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/bits.h"
+#include "cpu/access.h"
 #include "cpu/cpu.h"
 
 #include <type_traits>
@@ -26,7 +27,7 @@ inline constexpr u16 SR_SYSTEM_BYTE = SR_TRACE | SR_SUPERVISOR | SR_INTERRUPT_MA
 struct Flags {
     /// N is its sign and Z says that its low 32 bits are 0: one store sets both, yet both can be true.
     i64 result = 1;
-    bool v = false;
+    u8 v = false; ///< As a bool, g++ would mask each overflow bit after storing it.
     bool c = false;
     bool x = false;
 
@@ -64,8 +65,7 @@ inline bool isSupervisor() {
 inline void loadSystemByte(u32 sr) {
     if ((sr ^ cpu.SR) & SR_SUPERVISOR) {
         std::swap(cpu.A[7], cpu.ASP);
-        cpu.current = sr & SR_SUPERVISOR ? cpu.supervisor : cpu.user;
-        cpuMapsChanged();
+        useMaps(sr & SR_SUPERVISOR ? cpu.supervisor : cpu.user);
     }
     cpu.SR = sr & SR_SYSTEM_BYTE;
 }

@@ -96,26 +96,45 @@ template <Access Kind> const IoRegisterTable& reachPage(u32 address) {
     return *page.registers;
 }
 
+template <Access Kind> auto callRegister(const IoRegisterTable& table, u32 address, auto... arguments) {
+    const u8 offset = lowByte(address);
+    if constexpr (Kind == Access::ReadByte)
+        return table.readByte[offset](offset, arguments...);
+    else if constexpr (Kind == Access::ReadWord)
+        return table.readWord[offset / 2](offset & 0xFE, arguments...);
+    else if constexpr (Kind == Access::WriteByte)
+        return table.writeByte[offset](offset, arguments...);
+    else
+        return table.writeWord[offset / 2](offset & 0xFE, arguments...);
+}
+
+template <Access Kind> [[gnu::noinline]] auto accessByRule(u32 address, auto... arguments) {
+    return callRegister<Kind>(reachPage<Kind>(address), address, arguments...);
+}
+
+/// The busiest page, the shifter's, has no rule, and should not pay for those of the others.
+template <Access Kind> auto access(u32 address, auto... arguments) {
+    const IoPage& page = pages[pageNumber(address)];
+    return page.rule == PageRule::Plain ? callRegister<Kind>(*page.registers, address, arguments...)
+                                        : accessByRule<Kind>(address, arguments...);
+}
+
 } // namespace
 
 u16 ioReadByte(u32 address, const MemoryRegion& /*region*/, Cycles stamp) {
-    const u8 offset = lowByte(address);
-    return reachPage<Access::ReadByte>(address).readByte[offset](offset, stamp);
+    return access<Access::ReadByte>(address, stamp);
 }
 
 u16 ioReadWord(u32 address, const MemoryRegion& /*region*/, Cycles stamp) {
-    const u8 offset = address & 0xFE;
-    return reachPage<Access::ReadWord>(address).readWord[offset / 2](offset, stamp);
+    return access<Access::ReadWord>(address, stamp);
 }
 
 void ioWriteByte(u32 address, u16 data, const MemoryRegion& /*region*/, Cycles stamp) {
-    const u8 offset = lowByte(address);
-    reachPage<Access::WriteByte>(address).writeByte[offset](offset, data, stamp);
+    access<Access::WriteByte>(address, data, stamp);
 }
 
 void ioWriteWord(u32 address, u16 data, const MemoryRegion& /*region*/, Cycles stamp) {
-    const u8 offset = address & 0xFE;
-    reachPage<Access::WriteWord>(address).writeWord[offset / 2](offset, data, stamp);
+    access<Access::WriteWord>(address, data, stamp);
 }
 
 } // namespace korvo

@@ -51,21 +51,20 @@ bool cpuMasksMfp() {
 }
 
 /// The jitter walks backwards through its table from line to line.
-Cycles lineEventDue() {
+void timeLineEvent() {
     const u32 step = scheduler.jitterPhase + (JITTER_STEPS - 1) * scheduler.lineCount;
-    return scheduler.lineEventTime + lineJitterTable[step % JITTER_STEPS];
+    scheduler.lineEventDue = scheduler.lineEventTime + lineJitterTable[step % JITTER_STEPS];
 }
 
 void serviceLine(Round& round) {
-    Cycles due = lineEventDue();
-    if (round.now >= due) {
+    if (round.now >= scheduler.lineEventDue) {
         round.lineEnded = true;
         scheduler.lineEventTime += CYCLES_PER_LINE;
         if (++scheduler.lineCount == FIRST_DISPLAYED_COUNT)
             video.displayActive = true;
-        due = lineEventDue();
+        timeLineEvent();
     }
-    round.offer(due, SchedEvent::TimerB);
+    round.offer(scheduler.lineEventDue, SchedEvent::TimerB);
 }
 
 bool countLine() {
@@ -182,6 +181,7 @@ void rebaseTimes() {
     scheduler.vblTime = VBL_CYCLE;
     scheduler.lineEventTime = LINE_EVENT_CYCLE + lineJitterTable[scheduler.jitterPhase++ % JITTER_STEPS];
     scheduler.lineCount = 0;
+    timeLineEvent();
 }
 
 Failure whyStopped(u32 outcome) {
@@ -243,7 +243,10 @@ ChunkApply schedulerLoadChunk(ByteReader& in) {
         *time = std::clamp(*time, 0, 2 * CYCLES_PER_FRAME);
     for (Cycles* time : {&loaded.aciaPollTime, &loaded.hblTime})
         *time = std::clamp(*time, EARLIEST_TIME, 2 * CYCLES_PER_FRAME);
-    return [loaded] { scheduler = loaded; };
+    return [loaded] {
+        scheduler = loaded;
+        timeLineEvent();
+    };
 }
 
 } // namespace korvo

@@ -38,6 +38,7 @@ struct SchedulerState {
     Cycles hblTime = HBL_CYCLE;
     Cycles lineEventTime = LINE_EVENT_CYCLE; ///< Before the line's own jitter.
     u32 jitterPhase = 330;
+    Cycles lineEventDue = LINE_EVENT_CYCLE; ///< With the jitter. It follows from the rest, and is not saved.
 };
 
 inline SchedulerState scheduler;

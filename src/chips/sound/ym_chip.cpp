@@ -161,14 +161,21 @@ void runNoise(std::span<i32> outputs) {
     ymChip.noisePhase = phase;
 }
 
+/// Most tunes have no use for the envelope, which then only keeps time.
 void runEnvelope(std::span<i32> volumes) {
-    const auto& shape = envelopeTable[ymChip.registers[YM_ENVELOPE_SHAPE]];
-    for (i32& volume : volumes) {
-        volume = shape[(ymChip.envelopeLoop ? 2 * RAMP_STEPS : 0) + (ymChip.envelopePosition >> 27)];
-        ymChip.envelopePosition += ymChip.envelopeStep;
-        if (ymChip.envelopePosition < ymChip.envelopeStep)
-            ymChip.envelopeLoop = true;
+    constexpr u64 LOOP_STEPS = 2 * RAMP_STEPS;
+    const u64 start = u64{ymChip.envelopeLoop} << 32 | ymChip.envelopePosition;
+    const u64 step = ymChip.envelopeStep;
+    if (std::ranges::any_of(ymChip.channels, &YmChannel::followsEnvelope)) {
+        const auto& shape = envelopeTable[ymChip.registers[YM_ENVELOPE_SHAPE]];
+        for (std::size_t i = 0; i < volumes.size(); ++i) {
+            const u64 steps = (start + i * step) >> 27;
+            volumes[i] = shape[std::min(steps, LOOP_STEPS + steps % LOOP_STEPS)];
+        }
     }
+    const u64 end = start + volumes.size() * step;
+    ymChip.envelopePosition = static_cast<u32>(end);
+    ymChip.envelopeLoop = end >> 32 != 0;
 }
 
 void addChannel(YmChannel& channel, const Block& noise, const Block& envelope, std::span<i32> out) {
