@@ -1,5 +1,6 @@
 // How the 68000 sees memory: for each kind of access, a short list of address ranges, each served by
-// plain host memory or by a handler. A read stops at the first match; a write reaches every match.
+// plain host memory or by a handler. A read stops at the first match; a write reaches every match,
+// unless the first is exclusive.
 //
 // Memory is held as host 16-bit words, so that a word access is one load. The byte at an address
 // therefore lies at its host position xor 1. A region of host memory starts at an even address and owns

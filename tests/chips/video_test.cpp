@@ -128,8 +128,8 @@ TEST_F(VideoTest, AColourChangesAtItsPixelInTheBorderAndAPixelLateInTheData) {
 TEST_F(VideoTest, AWriteToTheScreenShowsOnlyAheadOfTheBeam) {
     const u32 line = SCREEN + 160 * 37;
     const Colours before = shown(line, 320);
-    screenWriteWord(line + 48, ~ramWord(line + 48) & 0xFFFF, {}, at(100, 200)); // The block being drawn.
-    screenWriteWord(line + 56, ~ramWord(line + 56) & 0xFFFF, {}, at(100, 204));
+    screenWriteWord(line + 48, ~ramWord(line + 48) & 0xFFFF, {}, at(100, 196)); // The block being drawn.
+    screenWriteLong(line + 54, ~ramLong(line + 54), at(100, 200)); // Its last word, and the next one's first.
     screenWriteByte(line + 161, ~ramByte(line + 161) & 0xFF, {}, at(100, 300));
     nextFrame();
     EXPECT_EQ(drawn(100, 96, 112), Colours(before.begin(), before.begin() + 224));

@@ -72,6 +72,16 @@ TEST_F(MemoryTest, AWindowSeesEveryWriteInsideItWhereverItIsMoved) {
     }
 }
 
+TEST_F(MemoryTest, AnExclusiveEntryKeepsAWriteFromTheLaterOnes) {
+    writes = {{{.low = DATA, .high = DATA + 7, .handler = DEVICE_HANDLER, .exclusive = true}, ramRegion}};
+    cpuMapsChanged();
+    put(DATA, {0, 0, 0, 0, 0});
+    write(WRITE_LONG, DATA, 0x1122'3344);
+    write(WRITE_LONG, DATA + 6, 0x5566'7788);
+    EXPECT_EQ(written, Words({0x1122, 0x3344, 0x5566}));
+    EXPECT_EQ(get(DATA, 5), Words({0, 0, 0, 0, 0x7788}));
+}
+
 TEST_F(MemoryTest, AnEarlierEntryHidesPartOfRamFromUserMode) {
     const MemoryRegion userWords[] = {{DATA, DATA + 3, DEVICE_HANDLER}, ramRegion, {}};
     start({0x3010, 0x46C0, 0x3228, 4, 0x3410}); // move.w (a0),d0; move d0,sr; move.w 4(a0),d1; move.w (a0),d2

@@ -21,8 +21,10 @@ constexpr u16 stColourToHost(u16 colour) {
 
 inline constexpr auto dotsByColour = [] {
     std::array<Dot, 0x1000> dots{};
-    for (u16 colour = 0; colour < dots.size(); ++colour)
-        dots[colour] = makeLong(stColourToHost(colour), stColourToHost(colour));
+    for (u32 colour = 0; colour < dots.size(); ++colour) {
+        const u16 pixel = stColourToHost(lowWord(colour));
+        dots[colour] = makeLong(pixel, pixel);
+    }
     return dots;
 }();
 
