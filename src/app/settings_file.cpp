@@ -17,13 +17,8 @@ constexpr const char* REGISTRY_FILE = "registry";
 constexpr i32 MAX_STORED_ROMS = 4096;
 
 struct Reader {
+    static constexpr bool WRITES = false;
     SettingsStore& store;
-
-    void section(const char* name, auto keys) {
-        store.openSection(name, false);
-        keys();
-        store.closeSection();
-    }
 
     void operator()(const char* key, i32& value) const { value = store.readInt(key, value); }
     void operator()(const char* key, bool& value) const { value = store.readInt(key, value) != 0; }
@@ -33,21 +28,22 @@ struct Reader {
 };
 
 struct Writer {
+    static constexpr bool WRITES = true;
     SettingsStore& store;
-
-    void section(const char* name, auto keys) {
-        store.openSection(name, true);
-        keys();
-        store.closeSection();
-    }
 
     void operator()(const char* key, i32 value) const { store.writeInt(key, value); }
     void operator()(const char* key, const std::string& text) const { store.writeString(key, text); }
 };
 
+template <class Visitor> void inSection(const Visitor& visitor, const char* name, auto keys) {
+    visitor.store.openSection(name, Visitor::WRITES);
+    keys();
+    visitor.store.closeSection();
+}
+
 /// Every key, in the order and the spelling of the file.
 void visitSettings(auto key) {
-    key.section("Graphics", [&] {
+    inSection(key, "Graphics", [&] {
         key("ForceVBLSync", settings.ForceVBLSync);
         key("FrameSkip", settings.FrameSkip);
         key("VideoDevice", settings.VideoDevice);
@@ -59,7 +55,7 @@ void visitSettings(auto key) {
         key("nCurrentSlot", settings.nCurrentSlot);
         key("bForceDesktop", settings.bForceDesktop);
     });
-    key.section("Machine", [&] {
+    inSection(key, "Machine", [&] {
         key("RAMSize", settings.RAMSize);
         key("FastDisk", settings.FastDisk);
         key("YMSound", settings.YMSound);
@@ -78,7 +74,7 @@ void visitSettings(auto key) {
         key("Machine", settings.Machine);
         key("bDefautMemRun", settings.bDefautMemRun);
     });
-    key.section("Disks", [&] {
+    inSection(key, "Disks", [&] {
         key("DriveA", settings.DriveA);
         key("DriveB", settings.DriveB);
         key("Directory", settings.Directory);
@@ -109,7 +105,7 @@ void writeRomList(SettingsStore& store) {
 void settingsReadAll(SettingsStore& store) {
     settings = {};
     romList = {};
-    Reader{store}.section("ROMS", [&] { readRomList(store); });
+    inSection(Reader{store}, "ROMS", [&] { readRomList(store); });
     visitSettings(Reader{store});
     settings.RAMSize &= 3;
     settings.nCurrentSlot = -1;
@@ -117,7 +113,7 @@ void settingsReadAll(SettingsStore& store) {
 
 Status settingsWriteAll(SettingsStore&& store, const Path& location) {
     store.open(location);
-    Writer{store}.section("ROMS", [&] { writeRomList(store); });
+    inSection(Writer{store}, "ROMS", [&] { writeRomList(store); });
     visitSettings(Writer{store});
     return store.close();
 }

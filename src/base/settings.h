@@ -56,6 +56,8 @@ struct Settings {
 
 inline Settings settings;
 
+inline constexpr i32 MAX_FRAME_SKIP = 9;
+
 /// The most characters that DriveA, DriveB and Directory hold.
 inline constexpr std::size_t MAX_SETTING_PATH = 511;
 

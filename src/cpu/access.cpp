@@ -11,9 +11,6 @@ namespace korvo {
 namespace m68k {
 namespace {
 
-/// A long is two bus cycles.
-constexpr Cycles SECOND_WORD_DELAY = 4;
-
 /// The shortcuts through the other mode's list of word reads.
 ShortcutPair otherModeWordReads;
 
@@ -73,7 +70,7 @@ template <class T>
     u32 value = region.handler.read(busAddress, region, stamp);
     if constexpr (IS_LONG<T>) {
         exec.ioAccessMade = true;
-        const u16 low = region.handler.read(busAddress + 2, region, wrappingAdd(stamp, SECOND_WORD_DELAY));
+        const u16 low = region.handler.read(busAddress + 2, region, wrappingAdd(stamp, BUS_CYCLE));
         value = value << 16 | low;
     }
     return endHandlerAccess(faultAddress) ? static_cast<T>(value) : 0;
@@ -102,7 +99,7 @@ u32 readSplitLong(u32 faultAddress, u32 busAddress) {
     const Cycles stamp = currentCycle();
     region.handler.write(busAddress, highWord(value), region, stamp);
     exec.ioAccessMade = true;
-    region.handler.write(busAddress + 2, lowWord(value), region, wrappingAdd(stamp, SECOND_WORD_DELAY));
+    region.handler.write(busAddress + 2, lowWord(value), region, wrappingAdd(stamp, BUS_CYCLE));
 }
 
 template <class T>

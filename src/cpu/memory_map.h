@@ -20,6 +20,9 @@ static_assert(std::endian::native == std::endian::little,
 /// The 68000 has 24 address lines.
 inline constexpr u32 ADDRESS_MASK = 0xFF'FFFF;
 
+/// What one access takes. A long is two of them.
+inline constexpr Cycles BUS_CYCLE = 4;
+
 /// `low` of the entry that ends a list. A value-initialised region is such an entry.
 inline constexpr u32 END_OF_LIST = 0xFFFF'FFFF;
 

@@ -9,7 +9,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr i32 MAX_FRAME_SKIP = 9;
 /// Drivers queue a few frames before they make anybody wait.
 constexpr i32 HASTY_PRESENTS_ALLOWED = 5;
 

@@ -6,12 +6,6 @@ namespace korvo {
 namespace {
 
 constexpr float NAME_WIDTH = 84;
-constexpr float BUTTON_WIDTH = 76;
-
-/// Counts from the right.
-Box buttonIn(Box row, float place) {
-    return row.part(row.width - BUTTON_WIDTH - place * (BUTTON_WIDTH + 8), 0, BUTTON_WIDTH, row.height);
-}
 
 void drawPlace(Box row) {
     label(row, "Look in :", {MUTED_COLOUR});

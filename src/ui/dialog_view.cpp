@@ -10,7 +10,6 @@ namespace {
 
 constexpr float MARGIN = 18;
 constexpr float SIGN_SIZE = 32;
-constexpr float BUTTON_WIDTH = 76;
 constexpr float BUTTON_HEIGHT = 24;
 constexpr float MIN_WIDTH = 260;
 constexpr float MAX_WIDTH = 620;
@@ -41,10 +40,8 @@ void drawMessage(const Dialog& dialog) {
     drawParagraph(inside.part(signRoom, (bodyHeight - size.y) / 2, MAX_TEXT_WIDTH, size.y), text,
                   TEXT_COLOUR);
 
-    const Box last =
-        inside.part(inside.width - BUTTON_WIDTH, inside.height - BUTTON_HEIGHT, BUTTON_WIDTH, BUTTON_HEIGHT);
-    const Box beforeLast = last.part(-BUTTON_WIDTH - 8, 0, last.width, last.height);
-    drawAnswers(dialog, dialog.refuse.empty() ? last : beforeLast, last);
+    const Box row = inside.part(0, inside.height - BUTTON_HEIGHT, inside.width, BUTTON_HEIGHT);
+    drawAnswers(dialog, buttonIn(row, dialog.refuse.empty() ? 0 : 1), buttonIn(row, 0));
 }
 
 void drawTextQuestion(Dialog& dialog) {

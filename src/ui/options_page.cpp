@@ -14,8 +14,6 @@
 namespace korvo {
 namespace {
 
-constexpr i32 MAX_FRAME_SKIP = 9;
-
 void showNotice(const char* text) {
     showMessage(MessageKind::Note, "Korvo Message", text);
 }

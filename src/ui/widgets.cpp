@@ -236,6 +236,12 @@ bool textField(Box box, std::string& text, ImGuiInputTextFlags flags) {
     return changed;
 }
 
+Box buttonIn(Box row, float place) {
+    constexpr float WIDTH = 76;
+    constexpr float GAP = 8;
+    return row.part(row.width - WIDTH - place * (WIDTH + GAP), 0, WIDTH, row.height);
+}
+
 Box dialogFrame(std::string_view title, ImVec2 inside) {
     constexpr float TITLE_HEIGHT = 28;
     constexpr float CORNER = 6;

@@ -68,6 +68,9 @@ int spinner(Box box, std::string_view text, bool enabled);
 /// Holds on to the keyboard. True when the text has been changed.
 bool textField(Box box, std::string& text, ImGuiInputTextFlags flags = 0);
 
+/// Where a button goes in a row of a dialog, counting from 0 at the right.
+Box buttonIn(Box row, float place);
+
 /// Dims the canvas, and draws the frame and title of a dialog in its middle. Returns the room inside.
 Box dialogFrame(std::string_view title, ImVec2 inside);
 

@@ -3,6 +3,7 @@
 | ticks at 200 Hz, the VBL plays a tune on the YM2149, and DMA sound loops at 25 kHz in stereo.
 
         .include "test_rom.inc"
+        .include "noise.inc"
 
         .equ    FRAMES,         RESULTS
         .equ    TICKS,          RESULTS+4
@@ -13,15 +14,7 @@
         .equ    WORK,           0x20000
         .equ    LINE_BYTES,     160
 
-        lea     NOISE,a0
-        move.w  #NOISE_SIZE/2-1,d0
-        moveq   #1,d1
-1:      mulu    #25173,d1
-        add.w   #13849,d1
-        move.w  d1,(a0)+
-        dbra    d0,1b
-        movem.l NOISE,d0-d7
-        movem.l d0-d7,PALETTE
+        noise   NOISE,NOISE_SIZE/2
 
         lea     DAC_START,a0
         move.l  #NOISE,d0

@@ -2,20 +2,13 @@
 | in a frame, while Timer B changes a colour on every display line.
 
         .include "test_rom.inc"
+        .include "noise.inc"
 
         .equ    RASTER,         RESULTS
         .equ    NOISE,          0x10000
         .equ    SCREEN_BYTES,   32000
 
-        lea     NOISE,a0
-        move.w  #SCREEN_BYTES/2+255,d0
-        moveq   #1,d1
-1:      mulu    #25173,d1
-        add.w   #13849,d1
-        move.w  d1,(a0)+
-        dbra    d0,1b
-        movem.l NOISE,d0-d7
-        movem.l d0-d7,PALETTE
+        noise   NOISE,SCREEN_BYTES/2+256
 
         move.l  #line,TIMER_B_VECTOR
         move.b  #0x40,MFP_VR

@@ -35,7 +35,6 @@ constexpr u8 SHIFT_HIGH_RESOLUTION = 0x02;
 
 /// Later stamps, which a long blit makes, all mean the same: after the picture.
 constexpr Cycles LATEST_STAMP = 2 * CYCLES_PER_FRAME;
-constexpr Cycles BUS_CYCLE = 4;
 
 void addEvent(Cycles stamp, VideoEventCode code, u16 data, u32 value) {
     video.videoEventBuffer.add({stamp - std::exchange(video.videoEventStamp, stamp), code, data, value});

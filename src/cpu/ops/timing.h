@@ -16,8 +16,6 @@
 
 namespace korvo::m68k {
 
-inline constexpr Cycles BUS_CYCLE = 4;
-
 constexpr bool isOnGrid(Cycles cycles) {
     return cycles % BUS_CYCLE == 0;
 }
