@@ -16,9 +16,12 @@ grep -q 'Graphics Error' errors || fail "no reason was given: $(cat errors)"
 
 rm Korvo.ini
 start_korvo
+question=$window
 press n
 eventually test -d MemoryShot
-eventually find_window 'Korvo v1.40'
+# The question has the main window's title: wait for a window that is not the question.
+other_window() { find_window 'Korvo v1.40' && [[ $window != "$question" ]]; }
+eventually other_window
 eventually menu_is_drawn
 [[ $(xdotool getwindowgeometry "$window") == *800x600* ]] || fail "the window is not 800 x 600"
 
