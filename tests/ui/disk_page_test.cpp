@@ -157,14 +157,35 @@ TEST_F(DiskPageTest, TheResetQuestionStartsARunOnlyOnYesAndWithATos) {
     EXPECT_FALSE(ramIsMarked());
 }
 
-TEST_F(DiskPageTest, AFailedInsertSaysWhyAndLeavesTheDriveEmpty) {
-    putFile("games/junk.st", "junk");
+TEST_F(DiskPageTest, AFailedInsertSaysWhyAndKeepsTheDiskInTheDrive) {
+    putFile("games/junk.st", Bytes(1000));
+    Bytes cutShort(SECTOR_SIZE);
+    std::ranges::copy(Bytes{0x0E, 0x0F, 0, 9, 0, 1, 0, 0, 0, 79}, cutShort.begin());
+    putFile("games/cut.msa", cutShort);
+    const struct {
+        const char* image;
+        i32 autoInsert;
+        bool pressInsert;
+        const char* reason;
+    } failures[] = {
+        {"junk.st", 1, true, "junk.st.\nUnknown image format."},
+        {"cut.msa", 1, false, "cut.msa.\nThe MSA file ends before its last track."},
+        {"cut.msa", 0, true, "cut.msa.\nThe MSA file ends before its last track."},
+    };
     openAt("games/");
     click("a.st");
-    click("junk.st");
-    diskPageInsertSelected();
-    EXPECT_THAT(answer(), HasSubstr("junk.st.\nUnknown image format."));
-    expectEmptyDrive();
+    changeDisk();
+    for (const auto& [image, autoInsert, pressInsert, reason] : failures) {
+        SCOPED_TRACE(image);
+        settings.AutoInsertDiskA = autoInsert;
+        click(image);
+        if (pressInsert)
+            diskPageInsertSelected();
+        EXPECT_THAT(answer(), HasSubstr(reason));
+        expectInDrive("a.st");
+        EXPECT_TRUE(driveA.dirty);
+        EXPECT_EQ(fileBytes("games/a.st"), blankDisk);
+    }
 }
 
 TEST_F(DiskPageTest, EjectingWritesChangesBack) {
@@ -173,6 +194,18 @@ TEST_F(DiskPageTest, EjectingWritesChangesBack) {
     changeDisk();
     diskPageEject();
     expectEmptyDrive();
+    EXPECT_NE(fileBytes("games/a.st"), blankDisk);
+}
+
+TEST_F(DiskPageTest, InsertingTheDiskThatIsInTheDriveKeepsItsChanges) {
+    openAt("games/");
+    click("a.st");
+    changeDisk();
+    click("a.st");
+    diskPageInsertSelected();
+    expectInDrive("a.st");
+    EXPECT_FALSE(driveA.dirty);
+    EXPECT_TRUE(std::ranges::equal(readSector(driveA, {1, 0, 1}), Bytes(SECTOR_SIZE, 0x5A)));
     EXPECT_NE(fileBytes("games/a.st"), blankDisk);
 }
 
