@@ -2,6 +2,7 @@
 
 #include "base/settings.h"
 #include "base/text.h"
+#include "chips/fdc/fdc.h"
 #include "disk/disk_image.h"
 #include "machine/control.h"
 #include "ui/captions.h"
@@ -46,9 +47,11 @@ DiskInformation describe(const std::string& filename, const DiskImageInfo& info)
 
 /// Empties the drive and goes on, but only with the user's leave if that costs changes to the disk.
 void ejectThen(const std::function<void()>& next) {
-    const auto goOn = [next] {
+    const auto goOn = [next, hadDisk = driveA.loaded] {
         diskImageDiscard(driveA);
         settings.DriveA.clear();
+        if (hadDisk)
+            fdcDiskChanged();
         next();
     };
     if (const Status ejected = diskImageRelease(driveA); !ejected)
@@ -76,6 +79,7 @@ void refuseDisk(const std::string& path, const Status& refusal) {
 void putIntoEmptyDrive(DiskImage&& disk) {
     driveA = std::move(disk);
     settings.DriveA = driveA.path;
+    fdcDiskChanged();
     if (settings.AutoAskReset)
         askQuestion(driveA.path, "Do you want to RESET and run the ST ?", resetAndRun);
 }
