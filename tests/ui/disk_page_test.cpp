@@ -263,7 +263,7 @@ TEST_F(DiskChangeTest, TheStSeesTheWriteProtectBitChangeWheneverTheDiskDoes) {
         const char* way;
         std::function<void()> change;
         u32 changes;
-        u32 blanks;
+        u32 blanks; ///< That saw the bit set: while the drive was empty, and half a second after.
     } ways[] = {
         {"Insert",
          [] {
