@@ -1,6 +1,7 @@
 #include "capture/machine_chunks.h"
 
 #include "base/settings.h"
+#include "chips/fdc/fdc.h"
 #include "chips/st_memory.h"
 #include "chips/timing.h"
 #include "cpu/cpu.h"
@@ -47,6 +48,8 @@ void applyModelAndDisk(const MainChunk& chunk) {
     // A disk that is away leaves the drive empty, but its path is kept for when it is back.
     settings.DriveA = chunk.diskPath.substr(0, MAX_SETTING_PATH);
     std::ignore = insertDisk(driveA, settings.DriveA);
+    // The disk may have been written since the snapshot was saved, and its TOS must read it anew.
+    fdcDiskChanged();
 }
 
 /// Returns whether the breakpoints follow.

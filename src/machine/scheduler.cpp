@@ -176,6 +176,7 @@ void rebaseTimes() {
     mfpRebaseTimers();
     if (fdc.phase != FdcPhase::Idle)
         fdc.completionTime = std::max(fdc.completionTime - CYCLES_PER_FRAME, EARLIEST_TIME);
+    fdc.sensorCoveredUntil = std::max(fdc.sensorCoveredUntil - CYCLES_PER_FRAME, EARLIEST_TIME);
     scheduler.aciaPollTime = rebaseRecurring(scheduler.aciaPollTime, ACIA_POLL_CYCLES);
     scheduler.hblTime = rebaseRecurring(scheduler.hblTime, CYCLES_PER_LINE);
     scheduler.vblTime = VBL_CYCLE;

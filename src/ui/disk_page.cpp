@@ -2,6 +2,7 @@
 
 #include "base/settings.h"
 #include "base/text.h"
+#include "chips/fdc/fdc.h"
 #include "disk/disk_image.h"
 #include "machine/control.h"
 #include "ui/captions.h"
@@ -9,6 +10,7 @@
 #include "ui/menu.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace korvo {
@@ -45,9 +47,11 @@ DiskInformation describe(const std::string& filename, const DiskImageInfo& info)
 
 /// Empties the drive and goes on, but only with the user's leave if that costs changes to the disk.
 void ejectThen(const std::function<void()>& next) {
-    const auto goOn = [next] {
+    const auto goOn = [next, hadDisk = driveA.loaded] {
         diskImageDiscard(driveA);
         settings.DriveA.clear();
+        if (hadDisk)
+            fdcDiskChanged();
         next();
     };
     if (const Status ejected = diskImageRelease(driveA); !ejected)
@@ -67,16 +71,17 @@ void resetAndRun() {
     menuRun();
 }
 
-void insertIntoEmptyDrive(const std::string& path) {
-    if (const Status inserted = insertDisk(driveA, path); !inserted) {
-        showMessage(
-            MessageKind::Error, "Can't insert...",
-            formatText("Unable to insert %s.\n%s", fileNameOf(path).c_str(), inserted.reason().c_str()));
-        return;
-    }
-    settings.DriveA = path;
+void refuseDisk(const std::string& path, const Status& refusal) {
+    showMessage(MessageKind::Error, "Can't insert...",
+                formatText("Unable to insert %s.\n%s", fileNameOf(path).c_str(), refusal.reason().c_str()));
+}
+
+void putIntoEmptyDrive(DiskImage&& disk) {
+    driveA = std::move(disk);
+    settings.DriveA = driveA.path;
+    fdcDiskChanged();
     if (settings.AutoAskReset)
-        askQuestion(path, "Do you want to RESET and run the ST ?", resetAndRun);
+        askQuestion(driveA.path, "Do you want to RESET and run the ST ?", resetAndRun);
 }
 
 } // namespace
@@ -111,9 +116,23 @@ void diskPageClickImage(int image) {
         diskPageInsertSelected();
 }
 
+/// The new disk is loaded before the old one leaves, so that one that cannot be loaded costs the drive
+/// nothing.
 void diskPageInsertSelected() {
-    if (!diskPage.diskSelectedPath.empty())
-        ejectThen([] { insertIntoEmptyDrive(diskPage.diskSelectedPath); });
+    const std::string path = diskPage.diskSelectedPath;
+    if (path.empty())
+        return;
+    auto next = std::make_shared<DiskImage>();
+    if (const Status loaded = insertDisk(*next, path); !loaded)
+        return refuseDisk(path, loaded);
+    // Ejecting writes the old disk back, and when that is this very file, only a second load sees its
+    // changes.
+    const bool reload = driveA.loaded && driveA.path == path;
+    ejectThen([next, reload] {
+        if (const Status loaded = reload ? insertDisk(*next, next->path) : Status(); !loaded)
+            return refuseDisk(next->path, loaded);
+        putIntoEmptyDrive(std::move(*next));
+    });
 }
 
 void diskPageEject() {

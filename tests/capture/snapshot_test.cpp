@@ -10,6 +10,7 @@
 #include "chips/timing.h"
 #include "chips/video/video.h"
 #include "debugger/debugger.h"
+#include "support/floppy.h"
 #include "support/snapshot_records.h"
 #include "support/temp_folder.h"
 #include "support/test_machine.h"
@@ -372,6 +373,22 @@ TEST_F(SnapshotTest, ASnapshotWhoseDiskHasGoneLeavesTheDriveEmpty) {
     ASSERT_TRUE(snapshotLoad("saved"));
     EXPECT_FALSE(driveA.loaded);
     EXPECT_EQ(settings.DriveA, "a.st");
+}
+
+TEST_F(SnapshotTest, ALoadTellsTheStThatTheDiskMayHaveChanged) {
+    ASSERT_TRUE(putDosDisk("a.st", "FIRST"));
+    ASSERT_TRUE(insertDisk(driveA, "a.st"));
+    settings.DriveA = "a.st";
+    settings.FastDisk = 1;
+    machine->boot("media_change");
+    machine->runFrames(10);
+    saved();
+    machine->runFrames(10);
+
+    ASSERT_TRUE(snapshotLoad("saved"));
+    machine->runFrames(60);
+    EXPECT_EQ(machine->result(1), 2u) << "changes of the write-protect bit";
+    EXPECT_NEAR(machine->result(2), 25, 1) << "blanks that saw it set";
 }
 
 TEST_F(SnapshotTest, ASlotShowsItsPictureUntilItIsErased) {

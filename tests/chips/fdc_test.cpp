@@ -5,6 +5,8 @@
 #include "chips/sound/drive_noise.h"
 #include "chips/sound/ym_registers.h"
 #include "chips/st_memory.h"
+#include "chips/timing.h"
+#include "cpu/cpu.h"
 #include "host/osd.h"
 #include "support/chunks.h"
 #include "support/floppy.h"
@@ -234,6 +236,39 @@ TEST_F(FdcTest, AWriteThatStoresNothingSaysSo) {
     EXPECT_EQ(run(0xA0), 0xC0);
     EXPECT_EQ(run(0xF0), 0xC0);
     EXPECT_EQ(dmaAddress(), BUFFER);
+}
+
+TEST_F(FdcTest, TheWriteProtectBitIsTheDrivesSensor) {
+    constexpr Cycles CHANGE = 1000;
+    constexpr Cycles HALF_SECOND = 25 * CYCLES_PER_FRAME;
+    const struct {
+        bool disk;
+        i32 isProtected;
+        bool changed;
+        Cycles readAt;
+        u16 status;
+    } reads[] = {
+        {true, 0, false, CHANGE, 0x80},
+        {true, 1, false, CHANGE, 0xC0},
+        {false, 0, false, CHANGE, 0xC0},
+        {true, 0, true, CHANGE, 0xC0},
+        {true, 0, true, CHANGE + HALF_SECOND - 1, 0xC0},
+        {true, 0, true, CHANGE + HALF_SECOND, 0x80},
+    };
+    for (const auto& [disk, isProtected, changed, readAt, status] : reads) {
+        SCOPED_TRACE(testing::Message() << disk << isProtected << changed << " at " << readAt);
+        startOn(10);
+        run(0x80);
+        if (!disk)
+            diskImageDiscard(driveA);
+        settings.FloppyAProtected = isProtected;
+        cpu.Odometer = CHANGE;
+        if (changed)
+            fdcDiskChanged();
+        page.writeWord(0x06, COMMAND);
+        EXPECT_EQ(page.readWord(0x04, readAt), status);
+        insert(labelledImage({2, 80, 9}));
+    }
 }
 
 TEST_F(FdcTest, TheTrackCommandsShowOnScreen) {

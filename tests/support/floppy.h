@@ -4,6 +4,7 @@
 
 #include "base/byte_stream.h"
 #include "disk/disk_image.h"
+#include "support/temp_folder.h"
 
 #include <algorithm>
 
@@ -79,6 +80,23 @@ inline Bytes joined(std::initializer_list<Bytes> pieces) {
 inline Bytes sectorOf(DiskImage& disk, const SectorId& id) {
     const ByteSpan bytes = readSector(disk, id);
     return {bytes.begin(), bytes.end()};
+}
+
+/// A 720 KB disk that mtools has formatted, holding one file whose text is its name.
+inline bool putDosDisk(const std::string& image, const std::string& file) {
+    std::filesystem::remove(image);
+    putFile(file, file);
+    return std::system(
+               ("mformat -C -i " + image + " -f 720 :: && mcopy -i " + image + " " + file + " ::").c_str()) ==
+           0;
+}
+
+/// The paths of the files that mtools finds on a disk, a line each.
+inline std::string dosFiles(const std::string& image) {
+    if (std::system(("mdir -b -i " + image + " :: > listing").c_str()) != 0)
+        return "unreadable";
+    const Bytes listing = fileBytes("listing");
+    return {listing.begin(), listing.end()};
 }
 
 } // namespace korvo

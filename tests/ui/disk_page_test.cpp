@@ -1,5 +1,6 @@
 #include "menu_fixture.h"
 
+#include "support/floppy.h"
 #include "ui/disk_page.h"
 
 #include <sys/stat.h>
@@ -157,14 +158,35 @@ TEST_F(DiskPageTest, TheResetQuestionStartsARunOnlyOnYesAndWithATos) {
     EXPECT_FALSE(ramIsMarked());
 }
 
-TEST_F(DiskPageTest, AFailedInsertSaysWhyAndLeavesTheDriveEmpty) {
-    putFile("games/junk.st", "junk");
+TEST_F(DiskPageTest, AFailedInsertSaysWhyAndKeepsTheDiskInTheDrive) {
+    putFile("games/junk.st", Bytes(1000));
+    Bytes cutShort(SECTOR_SIZE);
+    std::ranges::copy(Bytes{0x0E, 0x0F, 0, 9, 0, 1, 0, 0, 0, 79}, cutShort.begin());
+    putFile("games/cut.msa", cutShort);
+    const struct {
+        const char* image;
+        i32 autoInsert;
+        bool pressInsert;
+        const char* reason;
+    } failures[] = {
+        {"junk.st", 1, true, "junk.st.\nUnknown image format."},
+        {"cut.msa", 1, false, "cut.msa.\nThe MSA file ends before its last track."},
+        {"cut.msa", 0, true, "cut.msa.\nThe MSA file ends before its last track."},
+    };
     openAt("games/");
     click("a.st");
-    click("junk.st");
-    diskPageInsertSelected();
-    EXPECT_THAT(answer(), HasSubstr("junk.st.\nUnknown image format."));
-    expectEmptyDrive();
+    changeDisk();
+    for (const auto& [image, autoInsert, pressInsert, reason] : failures) {
+        SCOPED_TRACE(image);
+        settings.AutoInsertDiskA = autoInsert;
+        click(image);
+        if (pressInsert)
+            diskPageInsertSelected();
+        EXPECT_THAT(answer(), HasSubstr(reason));
+        expectInDrive("a.st");
+        EXPECT_TRUE(driveA.dirty);
+        EXPECT_EQ(fileBytes("games/a.st"), blankDisk);
+    }
 }
 
 TEST_F(DiskPageTest, EjectingWritesChangesBack) {
@@ -173,6 +195,18 @@ TEST_F(DiskPageTest, EjectingWritesChangesBack) {
     changeDisk();
     diskPageEject();
     expectEmptyDrive();
+    EXPECT_NE(fileBytes("games/a.st"), blankDisk);
+}
+
+TEST_F(DiskPageTest, InsertingTheDiskThatIsInTheDriveKeepsItsChanges) {
+    openAt("games/");
+    click("a.st");
+    changeDisk();
+    click("a.st");
+    diskPageInsertSelected();
+    expectInDrive("a.st");
+    EXPECT_FALSE(driveA.dirty);
+    EXPECT_EQ(sectorOf(driveA, {1, 0, 1}), Bytes(SECTOR_SIZE, 0x5A));
     EXPECT_NE(fileBytes("games/a.st"), blankDisk);
 }
 
@@ -196,6 +230,98 @@ TEST_F(DiskPageTest, ChangesThatCannotBeWrittenBackAreLostOnlyByChoice) {
     diskPageEject();
     answer(true);
     expectEmptyDrive();
+}
+
+/// programs/media_change.s, which looks after drive A as a TOS does, starts with a.st in the drive.
+class DiskChangeTest : public DiskPageTest {
+protected:
+    DiskChangeTest() {
+        EXPECT_TRUE(putDosDisk("games/a.st", "FIRST"));
+        EXPECT_TRUE(putDosDisk("games/b.st", "SECOND"));
+        settings.FastDisk = 1;
+        openAt("games/");
+    }
+
+    void start() {
+        ASSERT_TRUE(insertDisk(driveA, home + "/games/a.st"));
+        settings.DriveA = driveA.path;
+        machine.boot("media_change");
+        machine.runFrames(10);
+        ASSERT_EQ(directoryReads(), 1u);
+    }
+
+    u32 added() const { return machine.result(0); }
+    u32 protectChanges() const { return machine.result(1); }
+    u32 protectedBlanks() const { return machine.result(2); }
+    u32 directoryReads() const { return machine.result(3); }
+};
+
+TEST_F(DiskChangeTest, TheStSeesTheWriteProtectBitChangeWheneverTheDiskDoes) {
+    putFile("games/junk.st", Bytes(1000));
+    openAt("games/");
+    const struct {
+        const char* way;
+        std::function<void()> change;
+        u32 changes;
+        u32 blanks; ///< That saw the bit set: while the drive was empty, and half a second after.
+    } ways[] = {
+        {"Insert",
+         [] {
+             settings.AutoInsertDiskA = 0;
+             click("b.st");
+             diskPageInsertSelected();
+         },
+         2, 25},
+        {"a click", [] { click("b.st"); }, 2, 25},
+        {"Eject, then a click",
+         [this] {
+             diskPageEject();
+             machine.runFrames(10);
+             click("b.st");
+         },
+         2, 35},
+        {"Insert of the same disk",
+         [] {
+             click("a.st");
+             diskPageInsertSelected();
+         },
+         2, 25},
+        {"a failed Insert",
+         [] {
+             click("junk.st");
+             diskPageInsertSelected();
+             answer();
+         },
+         0, 0},
+        {"a click on the disk in the drive", [] { click("a.st"); }, 0, 0},
+    };
+    for (const auto& [way, change, changes, blanks] : ways) {
+        SCOPED_TRACE(way);
+        settings.AutoInsertDiskA = 1;
+        start();
+        change();
+        machine.runFrames(60);
+        EXPECT_EQ(protectChanges(), changes);
+        EXPECT_NEAR(protectedBlanks(), blanks, 1);
+    }
+}
+
+TEST_F(DiskChangeTest, AFileAddedAfterASwapGoesOntoTheNewDiskAlone) {
+    start();
+    const Bytes first = fileBytes("games/a.st");
+    click("b.st");
+    machine.runFrames(40);
+
+    ramWord(TestMachine::RESULTS + 16) = 1;
+    for (int frame = 0; frame < 50 && added() == 0; ++frame)
+        machine.runFrames(1);
+    EXPECT_EQ(added(), 1u);
+    EXPECT_EQ(directoryReads(), 2u);
+    EXPECT_EQ(machine.result(5), 0x80u);
+    diskPageEject();
+
+    EXPECT_TRUE(fileBytes("games/a.st") == first);
+    EXPECT_EQ(dosFiles("games/b.st"), "::/SECOND\n::/NEW.TXT\n");
 }
 
 } // namespace

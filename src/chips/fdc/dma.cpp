@@ -33,9 +33,9 @@ std::size_t partInRam(std::size_t count) {
                                  stMemory.ramSizeBytes - std::min(fdc.dmaAddress, stMemory.ramSizeBytes));
 }
 
-u16 fdcReadRegister(u8 /*offset*/, Cycles /*stamp*/) {
+u16 fdcReadRegister(u8 /*offset*/, Cycles stamp) {
     switch (fdc.fdcRegisterSelect) {
-    case FdcRegister::Command: return fdc.status;
+    case FdcRegister::Command: return fdcStatus(stamp);
     case FdcRegister::Track: return lowWord(fdc.track);
     case FdcRegister::Sector: return lowWord(fdc.sector);
     case FdcRegister::Data: return fdc.data;

@@ -6,6 +6,7 @@
 #include "chips/sound/drive_noise.h"
 #include "chips/sound/ym_registers.h"
 #include "chips/st_memory.h"
+#include "chips/timing.h"
 #include "cpu/cpu.h"
 #include "disk/disk_image.h"
 #include "host/osd.h"
@@ -42,6 +43,9 @@ constexpr Cycles FDC_NOT_FOUND_CYCLES = 6'400'000;
 constexpr Cycles FDC_TRACK_WRITE_CYCLES = 1'440'000;
 constexpr Cycles FDC_SHORT_CYCLES = 1'024;
 constexpr Cycles FDC_MOTOR_OFF_CYCLES = 14'400'000;
+
+/// Half a second: how long a disk going in or out covers the write-protect sensor.
+constexpr Cycles DISK_CHANGE_CYCLES = 25 * CYCLES_PER_FRAME;
 
 constexpr Cycles SPINUP_JITTER = 4'000'000;
 constexpr Cycles STEP_JITTER = 4'000;
@@ -241,6 +245,12 @@ constexpr std::array<CommandHandler, 16> fdcCommandTable = {
 };
 // clang-format on
 
+// The drive.
+
+bool writeProtectSensed(Cycles stamp) {
+    return settings.FloppyAProtected || !driveA.loaded || stamp < fdc.sensorCoveredUntil;
+}
+
 // What falls due.
 
 void complete(Cycles now) {
@@ -286,6 +296,14 @@ void fdcCommand(u8 command, Cycles stamp) {
         handler(command, stamp);
 }
 
+u8 fdcStatus(Cycles stamp) {
+    return fdc.status | (writeProtectSensed(stamp) ? WRITE_PROTECTED : 0);
+}
+
+void fdcDiskChanged() {
+    fdc.sensorCoveredUntil = cpu.Odometer + DISK_CHANGE_CYCLES;
+}
+
 FdcPhase fdcRunDuePhase(Cycles now) {
     if (fdc.dmaAddressPending != NO_DMA_ADDRESS)
         fdc.dmaAddress = std::exchange(fdc.dmaAddressPending, NO_DMA_ADDRESS);
@@ -311,6 +329,7 @@ ChunkApply fdcLoadChunk(ByteReader& in) {
     return [=]() mutable {
         loaded.fdcRegisterSelect = fdc.fdcRegisterSelect;
         loaded.hdcSelected = fdc.hdcSelected;
+        loaded.sensorCoveredUntil = fdc.sensorCoveredUntil;
         fdc = loaded;
         if (hasPortA)
             ymPage.ymRegisters[YM_PORT_A] = portA;

@@ -11,6 +11,11 @@
 // A command does all its work, the transfer included, inside the write that gives it. Only its end takes
 // time: the final status, the new DMA address and the interrupt appear at `completionTime`.
 //
+// Bit 6 of the status, write protection, comes from the drive's sensor, whatever the command. It is set
+// while the disk is protected, while there is none, and for half a second after a disk goes in or comes
+// out, which covers the sensor for a moment. A TOS watches the bit at each vertical blank to learn that the
+// disk may have changed, and then reads the new disk's directory before it writes.
+//
 // There is one drive, whichever is selected, and the track register is its head's position. Read address
 // and Read track transfer nothing, and Write sector writes one sector. Of the hard disk there is only
 // this: a command sent to it clears the memory that it would have filled.
@@ -50,6 +55,9 @@ struct FdcState {
     FdcRegister fdcRegisterSelect = FdcRegister::Command;
     bool hdcSelected = false;
     u32 jitterSeed = 1772; ///< Starts afresh at a load, so that a snapshot always runs on in the same way.
+    /// The last disk to go in or out covers the write-protect sensor until then. This is the drive's, and
+    /// a snapshot's load keeps it: the load has just put the snapshot's disk in.
+    Cycles sensorCoveredUntil = 0;
 };
 
 inline FdcState fdc;
@@ -58,6 +66,13 @@ extern const IoRegisterTable fdcRegisterTable;
 
 /// Takes a write to the command register.
 void fdcCommand(u8 command, Cycles stamp);
+
+/// The status register as the CPU reads it.
+u8 fdcStatus(Cycles stamp);
+
+/// Tells the drive that a disk has gone in or come out. That happens while the ST stands still, at the
+/// CPU's present cycle.
+void fdcDiskChanged();
 
 /// Carries out `phase`, which is not Idle, once `now` has reached `completionTime`, and returns the phase
 /// that was due. It drives the GPIP line; the MFP's channel is left to the caller, who requests it after
