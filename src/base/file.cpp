@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,14 +48,61 @@ Path followLinks(Path path) {
     return path;
 }
 
-/// Creates a file under a name that nothing else in the folder has.
-Descriptor createTemporary(const Path& folder, Path& name) {
-    for (int attempt = 0;; ++attempt) {
-        name = folder / formatText(".korvo-%d-%d.tmp", ::getpid(), attempt);
-        const int number = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (number >= 0 || errno != EEXIST)
-            return Descriptor(number);
+/// The longest name of a file that Linux file systems take.
+constexpr std::size_t LONGEST_NAME = 255;
+constexpr std::string_view TEMPORARY_ENDING = ".korvo-tmp";
+
+/// 64-bit FNV-1a: the same on every run, so a long name's temporary file is found again.
+u64 nameHash(std::string_view name) {
+    u64 hash = 0xCBF2'9CE4'8422'2325;
+    for (const char character : name)
+        hash = (hash ^ static_cast<u8>(character)) * 0x100'0000'01B3;
+    return hash;
+}
+
+/// Where the next version of a file is written: hidden, beside it, and the same for every save of that
+/// file, so that what a killed save left behind is taken over by the next one instead of piling up.
+Path temporaryFor(const Path& target) {
+    constexpr std::size_t HASH_LENGTH = 17;
+    std::string name = formatText(".%s", target.filename().c_str());
+    if (name.size() + TEMPORARY_ENDING.size() > LONGEST_NAME)
+        name =
+            formatText("%.*s-%016llx", static_cast<int>(LONGEST_NAME - TEMPORARY_ENDING.size() - HASH_LENGTH),
+                       name.c_str(), static_cast<unsigned long long>(nameHash(name)));
+    return target.parent_path() / name.append(TEMPORARY_ENDING);
+}
+
+/// Removes what a killed save left: a plain file of this user's that no save in progress holds. Anything
+/// else under that name, a link above all, is left alone and makes the save fail.
+bool removeLeftover(const Path& name) {
+    struct stat named {};
+    if (::lstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+        return false;
+    const Descriptor file(::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    return file.isOpen() && ::fstat(file.get(), &opened) == 0 && opened.st_ino == named.st_ino &&
+           opened.st_dev == named.st_dev && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0 &&
+           ::unlink(name.c_str()) == 0;
+}
+
+int createNew(const Path& name) {
+    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+/// Creates the file afresh, never through a link, and holds it for as long as it is being written. A file
+/// system without locks still gets the file.
+Descriptor createTemporary(const Path& name) {
+    int number = createNew(name);
+    if (number < 0 && errno == EEXIST) {
+        if (!removeLeftover(name)) {
+            errno = EEXIST;
+            return Descriptor(-1);
+        }
+        number = createNew(name);
     }
+    if (number >= 0)
+        std::ignore = ::flock(number, LOCK_EX | LOCK_NB);
+    return Descriptor(number);
 }
 
 bool writeAll(const Descriptor& file, ByteSpan rest) {
@@ -119,8 +167,10 @@ Status replaceFile(const Path& path, ByteSpan contents) {
         return cannot("write", path, "the file is read-only");
 
     const Path folder = target.has_parent_path() ? target.parent_path() : ".";
-    Path temporary;
-    const Descriptor file = createTemporary(folder, temporary);
+    const Path temporary = temporaryFor(target);
+    const Descriptor file = createTemporary(temporary);
+    if (!file.isOpen() && errno == EEXIST)
+        return cannot("write", path, formatText("%s is in the way", temporary.filename().c_str()).c_str());
     if (!file.isOpen())
         return cannot("write", path);
     if (exists)

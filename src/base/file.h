@@ -17,7 +17,8 @@ inline constexpr std::size_t MAX_IMAGE_PATH = 259;
 Result<Bytes> readFile(const Path& path, std::size_t limit, u64 offset = 0);
 
 /// Creates or replaces a file so that a failure, a kill or a power cut leaves either the old file or the
-/// new one. Follows symbolic links, keeps the old file's permissions and refuses a read-only file.
+/// new one. Follows symbolic links, keeps the old file's permissions and refuses a read-only file. The new
+/// version is written beside the old as ".NAME.korvo-tmp", which a kill may leave and the next save reuses.
 Status replaceFile(const Path& path, ByteSpan contents);
 
 /// True for an existing file that its owner has protected or that this user may not write.

@@ -34,11 +34,23 @@ std::string stopRecording() {
     return file ? formatText("Music file %s saved.", file->c_str()) : file.reason();
 }
 
+/// Whether the chosen slot's file is there to be loaded or erased, now. Leaves its picture in
+/// screenCapture.loadedThumbnail, black for an empty slot.
+bool slotIsFilled() {
+    return settings.nCurrentSlot >= 0 && snapshotReadSlotThumbnail(settings.nCurrentSlot);
+}
+
+/// Shows the chosen slot as its file is.
+void showSlot() {
+    capturePage.slotHoldsSnapshot = slotIsFilled();
+    capturePage.preview = &screenCapture.loadedThumbnail;
+}
+
 } // namespace
 
 void capturePageOpen() {
     capturePage = {};
-    capturePage.slotHoldsSnapshot = settings.nCurrentSlot >= 0;
+    capturePage.slotHoldsSnapshot = slotIsFilled();
     capturePage.caption = formatText("Screen Shot Preview (%d colour%s) :", screenCapture.colourCount,
                                      screenCapture.colourCount == 1 ? "" : "s");
     if (activeRecorder)
@@ -47,8 +59,7 @@ void capturePageOpen() {
 
 void captureChooseSlot(int slot) {
     settings.nCurrentSlot = slot;
-    capturePage.slotHoldsSnapshot = static_cast<bool>(snapshotReadSlotThumbnail(slot));
-    capturePage.preview = &screenCapture.loadedThumbnail;
+    showSlot();
 }
 
 void captureLoadSlot() {
@@ -63,13 +74,13 @@ void captureOverwriteSlot() {
         report(formatText("Slot %d has been overwritten.", slotNumber()));
     else
         reportFailure("owerwrite", saved);
+    showSlot();
 }
 
 void captureEraseSlot() {
     if (const Status erased = snapshotEraseSlot(settings.nCurrentSlot); !erased)
-        return reportFailure("erase", erased);
-    screenCapture.loadedThumbnail.fill(0);
-    capturePage.preview = &screenCapture.loadedThumbnail;
+        reportFailure("erase", erased);
+    showSlot();
 }
 
 void captureSaveScreenshot() {

@@ -15,7 +15,7 @@ struct CaptureChoices {
 };
 
 struct CapturePage {
-    bool slotHoldsSnapshot = false; ///< As far as was known when the slot was chosen.
+    bool slotHoldsSnapshot = false; ///< Looked up whenever the page opens or the slot is chosen or changed.
     const Thumbnail* preview = &screenCapture.thumbnail;
     std::string caption;
     std::string recordingStatus;

@@ -34,13 +34,15 @@ ImVec2 textCorner(Box box, std::string_view text, const TextStyle& style) {
     return {box.x + std::round(indent), box.y + std::floor((box.height - size.y) / 2)};
 }
 
-/// With Alt or without, except that a text field keeps what is typed into it.
+/// As on the desktop, the letter presses the button only with Alt held: a plain letter is typing, and
+/// Ctrl with Alt is AltGr, which types too. A text field keeps what is typed into it.
 bool shortcutTyped(char key) {
     const ImGuiIO& io = ImGui::GetIO();
     const auto matches = [key](ImWchar typed) {
         return typed < 0x80 && std::tolower(typed) == std::tolower(key);
     };
-    return layerHasKeyboard() && !io.WantTextInput && std::ranges::any_of(io.InputQueueCharacters, matches);
+    return layerHasKeyboard() && io.KeyAlt && !io.KeyCtrl && !io.WantTextInput &&
+           std::ranges::any_of(io.InputQueueCharacters, matches);
 }
 
 void drawCaption(Box box, const Caption& caption, Colour colour) {

@@ -42,7 +42,7 @@ Box heading(Box box, Icon icon, std::string_view title);
 /// Shows while the mouse is over the box.
 void tooltip(Box box, const std::string& text);
 
-/// "&" in the caption marks the key that presses the button, and "&&" is one ampersand.
+/// "&" in the caption marks the key that presses the button with Alt, and "&&" is one ampersand.
 bool button(Box box, std::string_view caption, bool enabled = true);
 /// The button of a dialog that Enter presses.
 bool defaultButton(Box box, std::string_view caption);

@@ -36,7 +36,8 @@ eventually menu_is_drawn
 
 echo "Add a ROM and activate it"
 options_page
-press alt+a
+press a # a plain letter presses no button
+xdotool keydown alt keydown a keyup alt keyup a # Alt+A, with Alt let go first
 type_text "$HOME/roms"
 press Return Down Return
 press Return # the reminder to activate it

@@ -59,6 +59,23 @@ TEST_F(Capture, ASlotIsSavedPreviewedLoadedAndErased) {
     EXPECT_THAT(answer(), HasSubstr("ERROR: Unable to erase slot 3"));
 }
 
+TEST_F(Capture, AfterAnOverwriteOrAnEraseTheSlotShowsItsFile) {
+    captureChooseSlot(2);
+    EXPECT_FALSE(capturePage.slotHoldsSnapshot);
+    captureOverwriteSlot();
+    answer();
+    EXPECT_TRUE(capturePage.slotHoldsSnapshot);
+    EXPECT_EQ(capturePage.preview->front(), RED);
+
+    captureChooseSlot(0);
+    captureChooseSlot(2);
+    captureEraseSlot();
+    EXPECT_FALSE(capturePage.slotHoldsSnapshot);
+    EXPECT_EQ(capturePage.preview->front(), 0);
+    reopen(MenuPage::Capture);
+    EXPECT_FALSE(capturePage.slotHoldsSnapshot);
+}
+
 TEST_F(Capture, ASlotThatFailsToLoadCostsTheMachineNothing) {
     fillSlot3();
     fs::resize_file(SLOT_3, fs::file_size(SLOT_3) - 1);

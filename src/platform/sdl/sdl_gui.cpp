@@ -4,6 +4,8 @@
 #include <imgui_impl_sdlrenderer.h>
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 
 namespace korvo {
 namespace {
@@ -60,6 +62,7 @@ void SdlGui::dropInput() {
     events_.clear();
     buttons_ = {};
     modifiers_ = 0;
+    textIsShortcut_ = false;
     ImGui::GetIO().ClearInputKeys();
     framesOwed_ = FRAMES_AFTER_EVENT;
 }
@@ -99,6 +102,20 @@ void SdlGui::requestFrame(Duration after) {
     wakeUp_ = std::min(wakeUp_.value_or(time), time);
 }
 
+/// Left Alt with a letter or a digit presses the button that has it underlined. The character is taken from
+/// the key, in the frame in which Alt is held, and the text that the system may send after it is dropped:
+/// the button is pressed once, whichever key is let go first. Right Alt is AltGr on many keyboards, and
+/// what it types is left to be typed.
+void SdlGui::takeShortcut(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYDOWN)
+        return;
+    const SDL_Keycode symbol = key.keysym.sym;
+    textIsShortcut_ = (key.keysym.mod & KMOD_LALT) && !(key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) &&
+                      symbol < 0x80 && std::isalnum(symbol);
+    if (textIsShortcut_ && !key.repeat)
+        ImGui::GetIO().AddInputCharacter(symbol);
+}
+
 /// True for a press or a release.
 bool SdlGui::take(const SDL_Event& event) {
     switch (event.type) {
@@ -111,9 +128,14 @@ bool SdlGui::take(const SDL_Event& event) {
         return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        takeShortcut(event.key);
         modifiers_ = event.key.keysym.mod;
         ImGui_ImplSDL2_ProcessEvent(&event);
         return !event.key.repeat;
+    case SDL_TEXTINPUT:
+        if (!std::exchange(textIsShortcut_, false))
+            ImGui_ImplSDL2_ProcessEvent(&event);
+        return false;
     default: ImGui_ImplSDL2_ProcessEvent(&event); return false;
     }
 }

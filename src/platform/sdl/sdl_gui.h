@@ -36,6 +36,7 @@ private:
     ImVec2 toCanvas(int x, int y) const;
     void takeEvents();
     bool take(const SDL_Event& event);
+    void takeShortcut(const SDL_KeyboardEvent& key);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -48,6 +49,7 @@ private:
     std::optional<ImVec2> pointer_;
     std::array<bool, 3> buttons_{};
     u16 modifiers_ = 0;
+    bool textIsShortcut_ = false; ///< The text that follows is that of an Alt shortcut's key.
 
     int framesOwed_ = 0;
     std::optional<Duration> wakeUp_;
