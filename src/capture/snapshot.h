@@ -19,7 +19,8 @@ inline constexpr int SNAPSHOT_SLOTS = 10;
 Status snapshotSave(const Path& path);
 
 /// Fails when the TOS cannot be loaded, or the disk that is to be ejected cannot be written back. A snapshot
-/// whose own disk has gone loads with an empty drive.
+/// whose own disk has gone loads with an empty drive, and so does one that names a file that is no disk
+/// image, which the floppy message then names.
 Status snapshotLoad(const Path& path);
 
 Status snapshotSaveSlot(int slot);
