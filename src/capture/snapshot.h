@@ -35,5 +35,7 @@ Status snapshotSaveDefault();
 /// Its picture becomes screenCapture.thumbnail. One that is refused, perhaps only because its TOS is away,
 /// is set aside by the next save instead of being replaced.
 Status snapshotLoadDefault();
+/// The name under which that save will set the refused one aside, if the last load refused one.
+std::optional<Path> snapshotDefaultSetAside();
 
 } // namespace korvo

@@ -107,7 +107,7 @@ TEST_F(RomTest, ARefusedTosOverwritesNothingAndKeepsTheMachineFromRunning) {
 
 TEST_F(RomTest, ACartridgeIsPaddedWithOnes) {
     romListSetActive(*romListAdd(image("cartridge", APPLICATION, 0, 13)));
-    cartridgeLoad();
+    ASSERT_TRUE(cartridgeLoad());
     EXPECT_EQ(wordAt(0xFA'0000), 0xABCD);
     EXPECT_EQ(wordAt(0xFA'000C), 0x11FF);
 }
