@@ -52,20 +52,29 @@ struct StartNews {
     bool builtInRomStandsIn = false;
 };
 
-/// The built-in ROM stands in for an active TOS that cannot be loaded; the list keeps it.
+/// Loads the active TOS, or else the built-in ROM. Gives whether the built-in ROM stands in for a TOS that
+/// the user chose.
+bool loadTos(std::vector<std::string>& problems) {
+    const RomEntry* tos = romListFindActive(RomClass::Tos);
+    // An unreadable entry may have been the TOS, when no other is active.
+    bool chosenIsAway = !tos && !problems.empty();
+    if (tos) {
+        const Status loaded = tosLoad(tos->path);
+        if (loaded)
+            return false;
+        problems.push_back(loaded.reason());
+        chosenIsAway = true;
+    }
+    return tosLoad(DEFAULT_ROM) && chosenIsAway;
+}
+
+/// The list keeps the images that cannot be loaded.
 StartNews loadRoms() {
     StartNews news;
     for (const RomEntry& entry : romList.entries)
         if (entry.active && entry.kind == RomKind::Unreadable)
             news.problems.push_back(entry.problem);
-    const RomEntry* tos = romListFindActive(RomClass::Tos);
-    // An unreadable entry may have been the TOS, when no other is active.
-    news.builtInRomStandsIn = !tos && !news.problems.empty();
-    if (const Status loaded = tosLoad(tos ? tos->path : DEFAULT_ROM); !loaded && tos) {
-        news.problems.push_back(loaded.reason());
-        news.builtInRomStandsIn = true;
-        std::ignore = tosLoad(DEFAULT_ROM);
-    }
+    news.builtInRomStandsIn = loadTos(news.problems);
     if (const Status loaded = cartridgeLoad(); !loaded)
         news.problems.push_back(loaded.reason());
     return news;
