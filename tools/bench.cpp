@@ -76,7 +76,7 @@ Status startMachine(const Options& options) {
     if (!machinePowerOn() || !d3dInit() || !dinputInit())
         return Failure{"Unable to start the machine."};
     dsoundInit();
-    cartridgeLoad();
+    std::ignore = cartridgeLoad(); // No cartridge is listed: the area is all $FF.
     if (Status loaded = tosLoad(*options.rom); !loaded)
         return loaded;
     resetMachine(true);

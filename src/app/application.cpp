@@ -33,15 +33,51 @@ void warn(const char* title, const std::string& text) {
     platform.window->messageBox({MessageKind::Warning, title, text});
 }
 
-/// An empty drive is no error, and the menu says so when there is no TOS to run.
-void loadMedia() {
-    if (!insertDisk(driveA, settings.DriveA)) {
+/// The default disk is the choice of a user who has made none. It may stand in for this run for an image that
+/// cannot be opened, but the user's choice stays for when the image is back, as when its folder is on a stick
+/// that is not in.
+void insertStartDisk() {
+    if (settings.DriveA.empty())
         settings.DriveA = DEFAULT_DISK;
-        std::ignore = insertDisk(driveA, settings.DriveA);
-    }
+    if (insertDisk(driveA, settings.DriveA))
+        return;
+    osdSetText(OSD_FLOPPY_SLOT, "Unable to open " + settings.DriveA);
+    if (settings.DriveA != DEFAULT_DISK)
+        std::ignore = insertDisk(driveA, DEFAULT_DISK);
+}
+
+/// What the user must be told at the start: each active image that could not be loaded, and why.
+struct StartNews {
+    std::vector<std::string> problems;
+    bool builtInRomStandsIn = false;
+};
+
+/// Loads the active TOS, or else the built-in ROM. Gives whether the built-in ROM stands in for a TOS that
+/// the user chose.
+bool loadTos(std::vector<std::string>& problems) {
     const RomEntry* tos = romListFindActive(RomClass::Tos);
-    std::ignore = tosLoad(tos ? tos->path : DEFAULT_ROM);
-    cartridgeLoad();
+    // An unreadable entry may have been the TOS, when no other is active.
+    bool chosenIsAway = !tos && !problems.empty();
+    if (tos) {
+        const Status loaded = tosLoad(tos->path);
+        if (loaded)
+            return false;
+        problems.push_back(loaded.reason());
+        chosenIsAway = true;
+    }
+    return tosLoad(DEFAULT_ROM) && chosenIsAway;
+}
+
+/// The list keeps the images that cannot be loaded.
+StartNews loadRoms() {
+    StartNews news;
+    for (const RomEntry& entry : romList.entries)
+        if (entry.active && entry.kind == RomKind::Unreadable)
+            news.problems.push_back(entry.problem);
+    news.builtInRomStandsIn = loadTos(news.problems);
+    if (const Status loaded = cartridgeLoad(); !loaded)
+        news.problems.push_back(loaded.reason());
+    return news;
 }
 
 bool openHostMedia() {
@@ -58,10 +94,30 @@ void releaseHostMedia() {
     d3dRelease();
 }
 
-void resumeLastRun() {
+/// Once, at the start, so that nothing the user chose is lost without a word: what could not be loaded, and
+/// where the last session will be kept if it could not be resumed.
+void tellWhatWasMissing(StartNews news, const Status& resumed) {
+    const std::optional<Path> setAside = snapshotDefaultSetAside();
+    if (setAside && news.problems.empty())
+        news.problems.push_back(resumed.reason());
+    if (news.problems.empty())
+        return;
+    std::string text;
+    for (const std::string& problem : news.problems)
+        text += (text.empty() ? "" : "\n") + problem;
+    if (news.builtInRomStandsIn)
+        text += "\n\nThe built-in ROM runs for this session.";
+    if (setAside)
+        text += formatText("\n\nThe last session was set aside as %s.", setAside->c_str());
+    warn(versionText, text);
+}
+
+/// The news are told before the machine runs and takes the mouse.
+void resumeLastRun(StartNews news) {
     resetMachine(true);
     profileCalibrate();
-    const bool resumed = static_cast<bool>(snapshotLoadDefault());
+    const Status resumed = snapshotLoadDefault();
+    tellWhatWasMissing(std::move(news), resumed);
     if (resumed)
         menuLastPage = MenuPage::Capture;
     setRunState(resumed && settings.bDefautMemRun ? RunState::Running : RunState::Menu);
@@ -131,14 +187,16 @@ int runApplication(const std::vector<std::string_view>& arguments) {
         return 0;
     }
     createCaptureFolders();
-    loadMedia();
+    // Open before anything can have a floppy message.
+    openPermanentMessages();
+    insertStartDisk();
+    StartNews news = loadRoms();
     if (!openHostMedia()) {
         releaseHostMedia();
         return EXIT_NO_HOST_MEDIA;
     }
 
-    resumeLastRun();
-    openPermanentMessages();
+    resumeLastRun(std::move(news));
     mainLoop();
     shutDown();
     return 0;

@@ -86,11 +86,9 @@ void visitSettings(auto key) {
 
 /// Last first, since a new entry goes to the front of the list.
 void readRomList(const SettingsStore& store) {
-    for (i32 i = std::clamp(store.readInt("Count", 0), 0, MAX_STORED_ROMS) - 1; i >= 0; --i) {
-        const Result<i32> id = romListAdd(store.readString(formatText("ROM%d", i), MAX_ROM_PATH));
-        if (store.readInt(formatText("Active%d", i), 0))
-            romListSetActive(id ? *id : -1);
-    }
+    for (i32 i = std::clamp(store.readInt("Count", 0), 0, MAX_STORED_ROMS) - 1; i >= 0; --i)
+        romListRestore(store.readString(formatText("ROM%d", i), MAX_ROM_PATH),
+                       store.readInt(formatText("Active%d", i), 0) != 0);
 }
 
 void writeRomList(SettingsStore& store) {

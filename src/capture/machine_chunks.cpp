@@ -1,12 +1,14 @@
 #include "capture/machine_chunks.h"
 
 #include "base/settings.h"
+#include "base/text.h"
 #include "chips/fdc/fdc.h"
 #include "chips/st_memory.h"
 #include "chips/timing.h"
 #include "cpu/cpu.h"
 #include "debugger/debugger.h"
 #include "disk/disk_image.h"
+#include "host/osd.h"
 #include "machine/memory_maps.h"
 #include "machine/rom_list.h"
 #include "machine/tos.h"
@@ -43,11 +45,23 @@ void activateTos(const TosImage& image) {
         romListSetActive(entry->id);
 }
 
+/// A snapshot may come from anywhere. A file that it names goes into the drive only if it is a disk image
+/// by its name, since its program would write sectors over any other file.
+void insertSnapshotDisk(const std::string& path) {
+    if (path.empty() || namesDiskImage(path)) {
+        // A disk that is away leaves the drive empty, but its path is kept for when it is back.
+        settings.DriveA = path;
+        std::ignore = insertDisk(driveA, path);
+        return;
+    }
+    settings.DriveA.clear();
+    std::ignore = diskImageRelease(driveA);
+    osdSetText(OSD_FLOPPY_SLOT, formatText("Refused to insert %s: not a disk image", path.c_str()));
+}
+
 void applyModelAndDisk(const MainChunk& chunk) {
     settings.Machine = chunk.machine;
-    // A disk that is away leaves the drive empty, but its path is kept for when it is back.
-    settings.DriveA = chunk.diskPath.substr(0, MAX_SETTING_PATH);
-    std::ignore = insertDisk(driveA, settings.DriveA);
+    insertSnapshotDisk(chunk.diskPath.substr(0, MAX_SETTING_PATH));
     // The disk may have been written since the snapshot was saved, and its TOS must read it anew.
     fdcDiskChanged();
 }

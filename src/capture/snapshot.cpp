@@ -149,7 +149,8 @@ Path defaultPath() {
     return Path(SNAPSHOT_FOLDER) / "DefaultSnapshot.Korvo";
 }
 
-bool defaultWasRefused = false;
+/// Where the next save moves a default snapshot that could not be loaded, so that it is not overwritten.
+std::optional<Path> refusedDefault;
 
 } // namespace
 
@@ -197,18 +198,23 @@ Status snapshotReadSlotThumbnail(int slot) {
 }
 
 Status snapshotSaveDefault() {
-    if (std::error_code ignored; std::exchange(defaultWasRefused, false))
-        std::filesystem::rename(defaultPath(), firstFreeName(SNAPSHOT_FOLDER, "RefusedSnapshot", "Korvo"),
-                                ignored);
+    if (std::error_code ignored; refusedDefault)
+        std::filesystem::rename(defaultPath(), *std::exchange(refusedDefault, {}), ignored);
     return snapshotSave(defaultPath());
 }
 
 Status snapshotLoadDefault() {
     Status loaded = snapshotLoad(defaultPath());
-    defaultWasRefused = !loaded && isNameTaken(defaultPath());
+    refusedDefault.reset();
+    if (!loaded && isNameTaken(defaultPath()))
+        refusedDefault = firstFreeName(SNAPSHOT_FOLDER, "RefusedSnapshot", "Korvo");
     if (loaded)
         screenCapture.thumbnail = screenCapture.loadedThumbnail;
     return loaded;
+}
+
+std::optional<Path> snapshotDefaultSetAside() {
+    return refusedDefault;
 }
 
 } // namespace korvo

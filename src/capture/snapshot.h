@@ -19,7 +19,8 @@ inline constexpr int SNAPSHOT_SLOTS = 10;
 Status snapshotSave(const Path& path);
 
 /// Fails when the TOS cannot be loaded, or the disk that is to be ejected cannot be written back. A snapshot
-/// whose own disk has gone loads with an empty drive.
+/// whose own disk has gone loads with an empty drive, and so does one that names a file that is no disk
+/// image, which the floppy message then names.
 Status snapshotLoad(const Path& path);
 
 Status snapshotSaveSlot(int slot);
@@ -34,5 +35,7 @@ Status snapshotSaveDefault();
 /// Its picture becomes screenCapture.thumbnail. One that is refused, perhaps only because its TOS is away,
 /// is set aside by the next save instead of being replaced.
 Status snapshotLoadDefault();
+/// The name under which that save will set the refused one aside, if the last load refused one.
+std::optional<Path> snapshotDefaultSetAside();
 
 } // namespace korvo

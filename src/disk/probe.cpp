@@ -1,13 +1,17 @@
 #include "disk/probe.h"
 
 #include "base/byte_stream.h"
+#include "base/text.h"
 #include "disk/fdi.h"
 #include "disk/msa.h"
 
 #include <algorithm>
+#include <array>
 
 namespace korvo {
 namespace {
+
+constexpr std::array imageEndings = {".msa", ".st", ".dim", ".fdi"};
 
 constexpr u16 DIM_IDENTIFIER = 0x4242;
 constexpr std::size_t DIM_GEOMETRY = 0x08;
@@ -99,6 +103,15 @@ Result<DiskImageInfo> probeDiskImage(const ZipStream& file) {
     info->writable = (info->format == DiskFormat::Raw || info->format == DiskFormat::Msa) && !file.isMember &&
                      !isReadOnlyFile(file.archive);
     return *info;
+}
+
+bool hasImageEnding(std::string_view name) {
+    return std::ranges::any_of(imageEndings,
+                               [&](const char* ending) { return endsWithNoCase(name, ending); });
+}
+
+bool namesDiskImage(const std::string& path) {
+    return hasImageEnding(path) || isArchiveMember(path);
 }
 
 std::optional<Geometry> probeRawImage(ByteSpan file) {

@@ -21,6 +21,12 @@ struct DiskImageInfo {
 Result<DiskImageInfo> probeDiskImage(const std::string& path);
 Result<DiskImageInfo> probeDiskImage(const ZipStream& file);
 
+/// Whether a file's name ends as an image's does, whatever the case of its letters.
+bool hasImageEnding(std::string_view name);
+/// Whether a path that comes from outside may be put into a drive: an image by its name's ending, or a member
+/// of an archive, which is never written to. Any other file would have sectors written over its contents.
+bool namesDiskImage(const std::string& path);
+
 /// The geometry with which these bytes would load as a raw image, if they would.
 std::optional<Geometry> probeRawImage(ByteSpan file);
 

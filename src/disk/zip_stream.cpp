@@ -137,18 +137,29 @@ bool matchesCrc(const ZipStream& member, ByteSpan bytes) {
     return crc == (first == DESCRIPTOR_SIGNATURE ? in.le32() : first);
 }
 
-} // namespace
-
-Result<ZipStream> openImageFile(const std::string& path) {
+/// The length of the archive's part of a member's path.
+std::optional<std::size_t> archiveEnd(const std::string& path) {
     constexpr char SEPARATOR = Path::preferred_separator;
     for (std::size_t end = path.find(SEPARATOR); end != std::string::npos;
          end = path.find(SEPARATOR, end + 1)) {
         const std::string folder = path.substr(0, end);
         std::error_code ignored;
         if (endsWithNoCase(folder, archiveEnding) && std::filesystem::is_regular_file(folder, ignored))
-            return openMember(folder, path.substr(end + 1));
+            return end;
     }
+    return {};
+}
+
+} // namespace
+
+Result<ZipStream> openImageFile(const std::string& path) {
+    if (const std::optional<std::size_t> end = archiveEnd(path))
+        return openMember(path.substr(0, *end), path.substr(*end + 1));
     return zipOpen(path);
+}
+
+bool isArchiveMember(const std::string& path) {
+    return archiveEnd(path).has_value();
 }
 
 Result<Bytes> zipRead(const ZipStream& stream, std::size_t limit) {

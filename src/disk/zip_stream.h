@@ -25,6 +25,8 @@ struct ZipStream {
 /// Opens "games/disks.zip/folder/name.st" as that member, whatever the case of its letters. Any other path
 /// gives the file itself or, if that is an archive, its first member.
 Result<ZipStream> openImageFile(const std::string& path);
+/// Whether openImageFile() takes the path for a member of an archive that is there.
+bool isArchiveMember(const std::string& path);
 
 /// The first `limit` bytes. A member that is read to its end must match its CRC.
 Result<Bytes> zipRead(const ZipStream& stream, std::size_t limit);

@@ -87,7 +87,9 @@ void setRamSize(i32 setting) {
 }
 
 void mapTos(u32 base, u32 size) {
-    tos = plain(base, size, stMemory.romBase);
+    // $FF8000 and up always belong to the I/O bus, so an image, however long, never hides the chips.
+    const u32 belowIo = base < IO_AREA_ADDRESS ? IO_AREA_ADDRESS - base : 0;
+    tos = plain(base, std::min(size, belowIo), stMemory.romBase);
     fillReadLists();
 }
 

@@ -2,7 +2,7 @@
 //
 //   $000000  RAM. Reads end with the fitted size; writes are taken from $8 to $3FFFFF whatever is fitted.
 //   $FA0000  the cartridge
-//   $FC0000  the TOS, unless its header names another place
+//   $FC0000  the TOS, unless its header names another place; a long one stops short of the I/O bus
 //   $FF8000  the I/O bus
 //
 // Elsewhere a read gives all ones and a write is a bus error. The only protection is that user mode may not

@@ -31,6 +31,21 @@ const RomEntry* findEntry(const auto& matches) {
     return entry == romList.entries.end() ? nullptr : &*entry;
 }
 
+/// Fills the entry's header and kind from its file.
+Status readHeader(RomEntry& entry) {
+    const Result<Bytes> start = readFile(entry.path, entry.header.size());
+    if (!start)
+        return start.failure();
+    entry.header = {};
+    std::ranges::copy(*start, entry.header.begin());
+    const std::optional<RomKind> kind = kindOf(entry.header);
+    if (!kind)
+        return Failure{entry.path + " is neither a TOS nor a cartridge image."};
+    entry.kind = *kind;
+    entry.problem.clear();
+    return {};
+}
+
 } // namespace
 
 Result<i32> romListAdd(const std::string& path) {
@@ -40,19 +55,39 @@ Result<i32> romListAdd(const std::string& path) {
         return Failure{path + " is already in the list."};
 
     RomEntry entry;
-    const Result<Bytes> start = readFile(path, entry.header.size());
-    if (!start)
-        return start.failure();
-    std::ranges::copy(*start, entry.header.begin());
-    const std::optional<RomKind> kind = kindOf(entry.header);
-    if (!kind)
-        return Failure{path + " is neither a TOS nor a cartridge image."};
-
-    entry.id = romList.nextId++;
-    entry.kind = *kind;
     entry.path = path;
+    if (const Status read = readHeader(entry); !read)
+        return read.failure();
+    entry.id = romList.nextId++;
     romList.entries.insert(romList.entries.begin(), entry);
     return entry.id;
+}
+
+void romListRestore(const std::string& path, bool active) {
+    const Result<i32> id = romListAdd(path);
+    if (id && active)
+        romListSetActive(*id);
+    if (id || path.empty() || path.size() > MAX_ROM_PATH || romListFindPath(path))
+        return;
+    const RomEntry unreadable = {.id = romList.nextId++,
+                                 .kind = RomKind::Unreadable,
+                                 .active = active,
+                                 .path = path,
+                                 .problem = id.reason()};
+    romList.entries.insert(romList.entries.begin(), unreadable);
+}
+
+Status romListReread(i32 id) {
+    const auto entry = std::ranges::find(romList.entries, id, &RomEntry::id);
+    if (entry == romList.entries.end() || entry->kind != RomKind::Unreadable)
+        return {};
+    RomEntry again = *entry;
+    Status read = readHeader(again);
+    if (read)
+        *entry = again;
+    else
+        entry->problem = read.reason();
+    return read;
 }
 
 void romListRemove(i32 id) {
@@ -61,9 +96,9 @@ void romListRemove(i32 id) {
 
 void romListSetActive(i32 id) {
     const RomEntry* target = romListFind(id);
-    const RomClass romClass = target ? target->romClass() : RomClass::Cartridge;
+    const std::optional<RomClass> romClass = target ? target->romClass() : RomClass::Cartridge;
     for (RomEntry& entry : romList.entries)
-        if (entry.romClass() == romClass)
+        if (romClass && entry.romClass() == romClass)
             entry.active = entry.id == id && (romClass == RomClass::Tos || !entry.active);
 }
 

@@ -6,12 +6,14 @@
 #include "base/types.h"
 
 #include <array>
+#include <optional>
 
 namespace korvo {
 
 inline constexpr std::size_t MAX_ROM_PATH = 255;
 
-enum class RomKind { Tos, Diagnostic, Application };
+/// Unreadable is a listed file that could not be read, or was of no known kind, when the list was read.
+enum class RomKind { Tos, Diagnostic, Application, Unreadable };
 enum class RomClass { Tos, Cartridge };
 
 struct RomEntry {
@@ -20,8 +22,14 @@ struct RomEntry {
     bool active = false;
     std::string path;
     std::array<u8, 64> header{}; ///< The start of the file, padded with zeros.
+    std::string problem;         ///< Why an unreadable entry is so.
 
-    RomClass romClass() const { return kind == RomKind::Tos ? RomClass::Tos : RomClass::Cartridge; }
+    /// An unreadable entry belongs to neither class, so it is never found as the active TOS or cartridge.
+    std::optional<RomClass> romClass() const {
+        if (kind == RomKind::Unreadable)
+            return {};
+        return kind == RomKind::Tos ? RomClass::Tos : RomClass::Cartridge;
+    }
 };
 
 struct RomList {
@@ -33,10 +41,15 @@ inline RomList romList;
 
 /// Gives the new entry's id. Refuses a path that is listed or too long, and a file of no known kind.
 Result<i32> romListAdd(const std::string& path);
+/// As the settings bring an entry back: one whose file has gone or has changed is kept, with its mark, as
+/// unreadable, so that the user's list is not lost. Ignores an empty path and one that is listed.
+void romListRestore(const std::string& path, bool active);
+/// Reads an unreadable entry's file again, which may since have come back. Does nothing to any other entry.
+Status romListReread(i32 id);
 void romListRemove(i32 id);
 
 /// Makes a TOS the active one; toggles a cartridge, and deactivates the others. An unknown id deactivates
-/// every cartridge.
+/// every cartridge; an unreadable entry's id changes nothing.
 void romListSetActive(i32 id);
 
 /// These three give null when there is no such entry. An entry lasts until the next addition or removal.

@@ -62,11 +62,16 @@ void tosRestoreResetVectors() {
     std::copy_n(stMemory.romBase, RESET_VECTORS_SIZE, stMemory.ramBase);
 }
 
-void cartridgeLoad() {
+Status cartridgeLoad() {
     std::fill_n(stMemory.cartridgeBase, CARTRIDGE_SPACE, u8{0xFF});
-    if (const RomEntry* cartridge = romListFindActive(RomClass::Cartridge))
-        if (const Result<Bytes> contents = readFile(cartridge->path, CARTRIDGE_SPACE))
-            copySwapped(*contents, stMemory.cartridgeBase);
+    const RomEntry* cartridge = romListFindActive(RomClass::Cartridge);
+    if (!cartridge)
+        return {};
+    const Result<Bytes> contents = readFile(cartridge->path, CARTRIDGE_SPACE);
+    if (!contents)
+        return contents.failure();
+    copySwapped(*contents, stMemory.cartridgeBase);
+    return {};
 }
 
 } // namespace korvo

@@ -29,7 +29,8 @@ Status tosLoad(const std::string& path);
 /// Copies the first two longs of the TOS to address 0.
 void tosRestoreResetVectors();
 
-/// Fills the cartridge area from the active cartridge, and with $FF as far as there is none.
-void cartridgeLoad();
+/// Fills the cartridge area from the active cartridge, and with $FF as far as there is none. Fails when the
+/// active cartridge's file cannot be read, which leaves the area all $FF.
+Status cartridgeLoad();
 
 } // namespace korvo

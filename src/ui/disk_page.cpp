@@ -16,20 +16,14 @@
 namespace korvo {
 namespace {
 
-constexpr std::array imageEndings = {".msa", ".st", ".dim", ".fdi"};
 /// In the order of DiskFormat.
 constexpr std::array formatNames = {"Standard ST Disk Image.", "MSA Disk Image.", "FCopy Disk Image.",
                                     "FDI Image"};
 
-bool isImageName(const std::string& name) {
-    return std::ranges::any_of(imageEndings,
-                               [&](const char* ending) { return endsWithNoCase(name, ending); });
-}
-
 std::vector<std::string> imagesIn(const TreeItem& item) {
     std::vector<std::string> names =
         item.isArchive ? zipEntryNames(Path(item.path).parent_path()) : readFolder(item.path).files;
-    std::erase_if(names, std::not_fn(isImageName));
+    std::erase_if(names, std::not_fn(hasImageEnding));
     sortNames(names);
     return names;
 }

@@ -24,7 +24,7 @@ enum TosHeaderOffset : std::size_t {
 
 constexpr u16 TOS_1_00 = 0x0100;
 
-constexpr std::array romKindNames = {"TOS ROM", "Diagnostic", "Application"};
+constexpr std::array romKindNames = {"TOS ROM", "Diagnostic", "Application", "Unreadable"};
 constexpr std::array tosCountryNames = {"USA",
                                         "Germany",
                                         "France",
@@ -53,6 +53,8 @@ RomRow describe(const RomEntry& entry) {
     const std::string name = fileNameOf(entry.path);
     const char* kind = romKindNames[static_cast<int>(entry.kind)];
     const char* active = entry.active ? "Yes" : "";
+    if (entry.kind == RomKind::Unreadable)
+        return {entry.id, {name, kind, "", "", "", "", active}};
     if (entry.kind != RomKind::Tos)
         return {entry.id, {name, kind, formatText("$%X", CARTRIDGE_ADDRESS), "", "", "", active}};
 
@@ -109,7 +111,10 @@ void romTableSetActive() {
     if (romTable.selected < 0)
         return showMessage(MessageKind::Warning, "Note",
                            "Please select a line in the ROM-List before clicking on the SET-Active button.");
-    const RomEntry& entry = *romListFind(romTable.rows[romTable.selected].id);
+    const i32 id = romTable.rows[romTable.selected].id;
+    if (const Status read = romListReread(id); !read)
+        return showMessage(MessageKind::Error, "Can't load ROM...", read.reason());
+    const RomEntry& entry = *romListFind(id);
     if (entry.kind == RomKind::Tos) {
         const Result<TosImage> image = tosRead(entry.path);
         if (!image)

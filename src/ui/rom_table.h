@@ -30,7 +30,8 @@ void romTableOpen();
 void romTableBrowse();
 /// These two work on the selected row.
 void romTableDelete();
-/// Makes a cold reset. A TOS that cannot be loaded leaves the machine and the list as they were.
+/// Makes a cold reset. A TOS that cannot be loaded leaves the machine and the list as they were. The file
+/// of an entry that was unreadable is read again first.
 void romTableSetActive();
 
 } // namespace korvo

@@ -1,9 +1,12 @@
 #include "app/application.h"
 
 #include "base/settings.h"
+#include "base/text.h"
 #include "chips/st_memory.h"
 #include "disk/disk_image.h"
+#include "host/osd.h"
 #include "host/run_state.h"
+#include "machine/tos.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "platform/user_folder.h"
@@ -135,6 +138,70 @@ TEST_F(ApplicationTest, ADefaultSnapshotWhoseTosIsAwayIsNotLost) {
     fs::remove("tos.img");
     run({expectState(RunState::Menu, false)});
     EXPECT_TRUE(fileBytes("MemoryShot/RefusedSnapshot_000.Korvo") == saved);
+}
+
+TEST_F(ApplicationTest, ADamagedDefaultSnapshotIsSetAsideWithAWord) {
+    run({clickRun});
+    putFile("MemoryShot/DefaultSnapshot.Korvo", "damaged");
+    run({expectState(RunState::Menu, false)});
+    ASSERT_EQ(host.window.messages.size(), 2u);
+    EXPECT_THAT(host.window.messages[1].text, HasSubstr("is damaged"));
+    EXPECT_THAT(host.window.messages[1].text,
+                HasSubstr("set aside as MemoryShot/RefusedSnapshot_000.Korvo."));
+    EXPECT_EQ(fileText("MemoryShot/RefusedSnapshot_000.Korvo"), "damaged");
+
+    run({expectState(RunState::Running, true)});
+    EXPECT_EQ(host.window.messages.size(), 1u);
+}
+
+TEST_F(ApplicationTest, AnActiveImageThatHasGoneOrChangedIsToldOfAndKeptInTheList) {
+    fs::copy("KorvoDefault.ROM", "tos.img");
+    putFile("cartridge.img", Bytes{0xAB, 0xCD, 0xEF, 0x42});
+    constexpr const char* ROMS = "Count=2\nROM0=tos.img\nActive0=1\nROM1=cartridge.img\nActive1=1\n";
+    const std::function<void(const char*)> damages[] = {
+        [](const char* file) { fs::remove(file); },
+        [](const char* file) { putFile(file, ""); },
+        [](const char* file) { putFile(file, std::string(1000, '?')); },
+    };
+    for (const std::string file : {"tos.img", "cartridge.img"})
+        for (const auto& damage : damages) {
+            const bool isTos = file == "tos.img";
+            const Bytes good = fileBytes(file);
+            putFile("Korvo.ini", std::string("[ROMS]\n") + ROMS);
+            fs::remove_all("MemoryShot");
+            run({clickRun, markRam});
+
+            damage(file.c_str());
+            run({expectState(isTos ? RunState::Menu : RunState::Running, !isTos), clickRun,
+                 expectState(RunState::Running, true),
+                 [&] { EXPECT_EQ(tosPath, isTos ? "KorvoDefault.ROM" : "tos.img"); }});
+            ASSERT_EQ(host.window.messages.size(), 2u) << file;
+            const std::string told = host.window.messages[1].text;
+            EXPECT_THAT(told, HasSubstr(file));
+            EXPECT_EQ(told.find("built-in ROM runs") != std::string::npos, isTos) << told;
+            EXPECT_EQ(told.find("set aside as MemoryShot/RefusedSnapshot_000.Korvo") != std::string::npos,
+                      isTos)
+                << told;
+            for (std::string_view rest = ROMS; !rest.empty(); rest.remove_prefix(rest.find('\n') + 1))
+                EXPECT_THAT(fileText("Korvo.ini"), HasSubstr(rest.substr(0, rest.find('\n') + 1)));
+            putFile(file, good);
+        }
+}
+
+TEST_F(ApplicationTest, AnAbsentDiskLeavesTheUsersChoiceAndSaysSo) {
+    putFile("Korvo.ini", "[Disks]\nDriveA=stick/game.st\n");
+    const Step expectDefaultDisk = [] {
+        EXPECT_TRUE(driveA.loaded);
+        EXPECT_EQ(driveA.path, "KorvoDefault.ST");
+        EXPECT_EQ(osdSlots[OSD_FLOPPY_SLOT].text, "Unable to open stick/game.st");
+    };
+    run({expectDefaultDisk});
+    EXPECT_THAT(fileText("Korvo.ini"), HasSubstr("DriveA=stick/game.st\n"));
+
+    fs::create_directory("stick");
+    fs::copy("KorvoDefault.ST", "stick/game.st");
+    run({[] { EXPECT_EQ(driveA.path, "stick/game.st"); }});
+    EXPECT_THAT(fileText("Korvo.ini"), HasSubstr("DriveA=stick/game.st\n"));
 }
 
 TEST_F(ApplicationTest, ARomThatCrashesAtOnceLeavesALogAndF12StillWorks) {

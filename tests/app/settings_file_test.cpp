@@ -1,6 +1,7 @@
 #include "app/settings_file.h"
 
 #include "base/settings.h"
+#include "base/text.h"
 #include "machine/rom_list.h"
 #include "support/user_home.h"
 
@@ -68,10 +69,36 @@ TEST_F(SettingsFileTest, BothStoresGiveBackTextsAndTheRomList) {
         EXPECT_EQ(settings.DriveA, " \"odd\" = name ;.st ");
         EXPECT_EQ(settings.DriveB, "\"quoted\"");
         EXPECT_EQ(settings.Directory, "");
-        ASSERT_EQ(romList.entries.size(), 2u);
+        ASSERT_EQ(romList.entries.size(), 3u);
         EXPECT_EQ(romList.entries[0].path, "a.img");
-        EXPECT_EQ(romListFindActive(RomClass::Tos), &romList.entries[1]);
+        EXPECT_EQ(romList.entries[1].path, "gone.img");
+        EXPECT_EQ(romListFindActive(RomClass::Tos), &romList.entries[2]);
     }
+}
+
+TEST_F(SettingsFileTest, TheRomListKeepsEntriesWhoseFilesHaveGoneOrChanged) {
+    putFile("empty.img", "");
+    putFile("garbage.img", "Not a ROM at all");
+    putFile("cartridge.img", "\xAB\xCD\xEF\x42 a cartridge");
+    const std::pair<const char*, int> stored[] = {
+        {"a.img", 1}, {"gone.img", 1}, {"empty.img", 0}, {"garbage.img", 1}, {"cartridge.img", 1}};
+    std::string lines;
+    for (int i = 0; const auto& [path, active] : stored) {
+        lines += formatText("ROM%d=%s\nActive%d=%d\n", i, path, i, active);
+        ++i;
+    }
+    load("[ROMS]\nCount=5\n" + lines);
+    ASSERT_EQ(romList.entries.size(), 5u);
+    EXPECT_EQ(romListFindActive(RomClass::Tos)->path, "a.img");
+    EXPECT_EQ(romListFindActive(RomClass::Cartridge)->path, "cartridge.img");
+    EXPECT_THAT(romListFindPath("gone.img")->problem, HasSubstr("Unable to read gone.img"));
+    EXPECT_THAT(romListFindPath("garbage.img")->problem, HasSubstr("neither"));
+
+    std::filesystem::remove("Korvo.ini");
+    ASSERT_TRUE(settingsSave());
+    EXPECT_THAT(fileText("Korvo.ini"), HasSubstr("[ROMS]\nCount=5\n"));
+    for (std::size_t line = 0; line < lines.size(); line = lines.find('\n', line) + 1)
+        EXPECT_THAT(fileText("Korvo.ini"), HasSubstr(lines.substr(line, lines.find('\n', line) + 1 - line)));
 }
 
 TEST_F(SettingsFileTest, WildValuesNeitherStallNorPointElsewhere) {

@@ -10,6 +10,7 @@
 #include "chips/timing.h"
 #include "chips/video/video.h"
 #include "debugger/debugger.h"
+#include "host/osd.h"
 #include "support/floppy.h"
 #include "support/snapshot_records.h"
 #include "support/temp_folder.h"
@@ -389,6 +390,42 @@ TEST_F(SnapshotTest, ALoadTellsTheStThatTheDiskMayHaveChanged) {
     machine->runFrames(60);
     EXPECT_EQ(machine->result(1), 2u) << "changes of the write-protect bit";
     EXPECT_NEAR(machine->result(2), 25, 1) << "blanks that saw it set";
+}
+
+TEST_F(SnapshotTest, ASnapshotPutsNothingButADiskImageIntoTheDrive) {
+    std::string notes;
+    while (notes.size() < 2 * DISK_SIZE)
+        notes += "A snapshot from elsewhere must not turn this into sectors.\n";
+    notes.resize(2 * DISK_SIZE);
+    std::filesystem::create_directory("old.zip");
+    for (const char* path : {"notes.txt", "notes.st.txt", "old.zip/notes.txt", "notes.St"})
+        putFile(path, notes);
+    ASSERT_EQ(std::system("zip -q Disks.zip notes.txt"), 0);
+    std::filesystem::copy_file(TestMachine::romPath("floppy"), "copier.rom");
+
+    const std::pair<const char*, bool> cases[] = {{"notes.txt", false},
+                                                  {"notes.st.txt", false},
+                                                  {"old.zip/notes.txt", false},
+                                                  {"notes.St", true},
+                                                  {"Disks.zip/NOTES.TXT", true}};
+    for (const auto& [path, inserted] : cases) {
+        machine->bootFile("copier.rom");
+        settings.DriveA = path;
+        putFile(FIRST_SLOT, saved());
+        osdSlots = {};
+        osdSlots[OSD_FLOPPY_SLOT].used = true;
+        settings.FastDisk = 1;
+
+        ASSERT_TRUE(snapshotLoadSlot(0));
+        EXPECT_EQ(driveA.loaded, inserted) << path;
+        EXPECT_EQ(osdSlots[OSD_FLOPPY_SLOT].text.find(path) != std::string::npos, !inserted) << path;
+        if (inserted)
+            continue;
+        EXPECT_EQ(settings.DriveA, "");
+        machine->runFrames(200);
+        ASSERT_TRUE(saveDiskImage(driveA));
+        EXPECT_TRUE(fileText(path) == notes) << path;
+    }
 }
 
 TEST_F(SnapshotTest, ASlotShowsItsPictureUntilItIsErased) {

@@ -36,8 +36,9 @@ constexpr Area BORDER_BESIDE_LOGO = {-20, 0, 1, 75};
 constexpr Area HORIZON = {-20, 199};
 
 struct Welcome : TestMachine {
-    explicit Welcome(const Settings& chosen = {}) : TestMachine(chosen) {
-        bootFile(DEFAULT_ROM);
+    explicit Welcome(const Settings& chosen = {}, const std::string& rom = DEFAULT_ROM)
+        : TestMachine(chosen) {
+        bootFile(rom);
         runFrames(FRAMES_TO_PICTURE);
     }
 
@@ -89,6 +90,19 @@ TEST(DefaultRom, ComesUpAlikeOnEveryMachineAndAfterAWarmReset) {
             EXPECT_TRUE(st.pixels(WHOLE_SCREEN) == expected);
         }
     }
+}
+
+TEST(DefaultRom, BootsTheDefaultDiskWhenPaddedToTheWholeRomArea) {
+    const TempFolder folder;
+    Bytes padded = *readFile(DEFAULT_ROM, ROM_SPACE);
+    padded.resize(ROM_SPACE);
+    ASSERT_TRUE(replaceFile("padded.rom", padded));
+    const std::vector<u16> expected = Welcome().pixels(WHOLE_SCREEN);
+
+    Welcome st({}, "padded.rom");
+    EXPECT_TRUE(st.pixels(WHOLE_SCREEN) == expected);
+    st.bootDisk(DEFAULT_DISK);
+    EXPECT_EQ(st.count(HORIZON, AMBER), 1);
 }
 
 TEST(DefaultRom, IsATosToTheRomList) {

@@ -78,6 +78,17 @@ TEST_F(RomTest, ATosIsMappedWhereItsHeaderSaysAndCutToItsArea) {
     EXPECT_EQ(tosPath, "big");
 }
 
+TEST_F(RomTest, ATosThatFillsItsAreaAtTheUsualPlaceLeavesTheChipsInView) {
+    ASSERT_TRUE(tosLoad(image("long", TOS, 0xFC'0000, ROM_SPACE)));
+    EXPECT_EQ(wordAt(0xFF'7FFE), 0x1111);
+    // Colour 0, and the MFP's vector register.
+    const std::pair<u32, u8> registers[] = {{0xFF'8241, 0x23}, {0xFF'FA17, 0x48}};
+    for (const auto& [address, value] : registers) {
+        cpuDebugWriteByte(address, value);
+        EXPECT_EQ(lowByte(wordAt(address - 1)), value) << std::hex << address;
+    }
+}
+
 TEST_F(RomTest, ARefusedTosOverwritesNothingAndKeepsTheMachineFromRunning) {
     ASSERT_TRUE(tosLoad(image("good", TOS, 0xFF'FFC0)));
     const std::vector<u16> before = stMemory.block;
@@ -96,7 +107,7 @@ TEST_F(RomTest, ARefusedTosOverwritesNothingAndKeepsTheMachineFromRunning) {
 
 TEST_F(RomTest, ACartridgeIsPaddedWithOnes) {
     romListSetActive(*romListAdd(image("cartridge", APPLICATION, 0, 13)));
-    cartridgeLoad();
+    ASSERT_TRUE(cartridgeLoad());
     EXPECT_EQ(wordAt(0xFA'0000), 0xABCD);
     EXPECT_EQ(wordAt(0xFA'000C), 0x11FF);
 }

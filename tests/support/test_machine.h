@@ -44,7 +44,7 @@ public:
         if (!machinePowerOn() || !dinputInit())
             throw std::runtime_error("The test machine did not start.");
         dsoundInit();
-        cartridgeLoad();
+        std::ignore = cartridgeLoad();
     }
 
     static Settings ste() {

@@ -168,6 +168,23 @@ TEST_F(Options, ATosThatFailsToLoadSaysWhyAndChangesNothing) {
     EXPECT_TRUE(ramIsMarked());
 }
 
+TEST_F(Options, AnEntryWhoseFileWasAwayAtTheStartCanBeSetActiveOnceItIsBack) {
+    romListRestore("tos.img", false);
+    reopen(MenuPage::Options);
+    EXPECT_THAT(table(), ElementsAre("tos.img|Unreadable||||||"));
+    markRam();
+    setActive(0);
+    EXPECT_THAT(answer(), HasSubstr("Unable to read tos.img"));
+    EXPECT_FALSE(isActive(0));
+    EXPECT_TRUE(ramIsMarked());
+
+    putTos("tos.img");
+    setActive(0);
+    EXPECT_THAT(table(), ElementsAre("tos.img|TOS ROM|$FC0000|1.0|20/11/1985|United Kingdom (PAL)|Yes|"));
+    EXPECT_EQ(tosPath, "tos.img");
+    EXPECT_FALSE(ramIsMarked());
+}
+
 TEST_F(Options, TheBrowserFollowsClicksAndTypedPaths) {
     std::filesystem::create_directories("roms/old");
     putFile("roms/latin\xE9.img", "");
