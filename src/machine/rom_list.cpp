@@ -83,10 +83,13 @@ Status romListReread(i32 id) {
         return {};
     RomEntry again = *entry;
     Status read = readHeader(again);
-    if (read)
-        *entry = again;
-    else
+    if (!read) {
         entry->problem = read.reason();
+        return read;
+    }
+    // Its Active mark dates from before the file went away; a choice made since then stands.
+    again.active = again.active && !romListFindActive(*again.romClass());
+    *entry = again;
     return read;
 }
 

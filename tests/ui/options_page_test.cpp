@@ -185,6 +185,21 @@ TEST_F(Options, AnEntryWhoseFileWasAwayAtTheStartCanBeSetActiveOnceItIsBack) {
     EXPECT_FALSE(ramIsMarked());
 }
 
+TEST_F(Options, AnEntryThatComesBackKeepsItsActiveMarkOnlyIfNoOtherWasChosenSince) {
+    romListRestore("old.img", true);
+    putTos("new.img");
+    romListRestore("new.img", false);
+    reopen(MenuPage::Options);
+    setActive(0); // new.img
+    ASSERT_TRUE(isActive(0));
+
+    putTos("old.img", 0x0100, 7, 0xFF'FFF0); // readable again, but no TOS can be placed there
+    setActive(1);
+    EXPECT_THAT(answer(), HasSubstr("where no TOS can be"));
+    EXPECT_EQ(std::ranges::count_if(romList.entries, &RomEntry::active), 1);
+    EXPECT_EQ(romListFindActive(RomClass::Tos)->path, "new.img");
+}
+
 TEST_F(Options, TheBrowserFollowsClicksAndTypedPaths) {
     std::filesystem::create_directories("roms/old");
     putFile("roms/latin\xE9.img", "");
