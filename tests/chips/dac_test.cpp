@@ -84,7 +84,7 @@ TEST_F(DacTest, AWriteAfterTheFramesEndTakesEffectInTheNext) {
     page.writeByte(CONTROL, LOOP, 25'000'000);
     EXPECT_THAT(listen(), Each(0));
     EXPECT_THAT(listen(), Each(0x800));
-    soundReset();
+    soundReset(0);
     EXPECT_THAT(listen(), Each(0));
 }
 

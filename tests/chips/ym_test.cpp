@@ -126,12 +126,17 @@ TEST_F(YmTest, AWriteAfterTheLastSampleStillEndsTheNote) {
     }
 }
 
-TEST_F(YmTest, AResetSilencesTheChipAfterTheNextFrame) {
+TEST_F(YmTest, AResetSilencesTheChipAtItsCycleAndWritesAfterItAreHeard) {
     playTone(0, 100);
-    soundReset();
-    EXPECT_EQ(measureSwing(listen()), FULL_SWING);
-    EXPECT_THAT(listen(), testing::Each(0));
+    soundReset(80'000);
+    const std::vector<i16> heard = listen();
+    EXPECT_EQ(measureSwing(std::span(heard).first(440)), FULL_SWING);
+    EXPECT_EQ(measureSwing(std::span(heard).last(440)), 0);
     EXPECT_EQ(ymDumpRegisters().registers, (YmSoundRegisters{100, 0, 0, 0, 0, 0, 0, 0x7F}));
+
+    soundReset(0);
+    playTone(0, 100);
+    EXPECT_EQ(measureSwing(listen()), FULL_SWING) << "a reset between frames";
 }
 
 TEST_F(YmTest, ADumpTellsOnceThatTheEnvelopeWasRestarted) {
@@ -148,8 +153,8 @@ TEST_F(YmTest, ALoadedNoteOutlastsTheResetAndTheWritesBeforeIt) {
     EXPECT_EQ(chunk, Bytes({1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0x1C, 1, 0, 0, 0, 0xFD, 0, 15, 0, 0, 0, 0}));
 
     soundPowerOn();
-    soundReset();
     write(YM_VOLUME_B, 0);
+    soundReset(0);
     loadChunk(ymLoadChunk, chunk);
     page.writeByte(0, YM_MIXER);
     EXPECT_EQ(page.readByte(0), 0xFD);

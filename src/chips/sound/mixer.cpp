@@ -41,8 +41,8 @@ void soundPowerOn() {
     mixer = {};
 }
 
-void soundReset() {
-    ymRequestReset();
+void soundReset(Cycles stamp) {
+    ymRequestReset(stamp);
     dacReset();
 }
 

@@ -24,8 +24,8 @@ inline Mixer mixer;
 
 /// Puts the mixer and all of its sources into the state that they have when the program starts.
 void soundPowerOn();
-/// The sound chips' share of a machine reset.
-void soundReset();
+/// The sound chips' share of a machine reset, at `stamp` in the frame.
+void soundReset(Cycles stamp);
 
 /// Lets the DMA sound finish the frame. It must, whether or not the frame is mixed.
 void soundEndFrame();

@@ -50,7 +50,6 @@ struct YmChip {
     bool envelopeLoop = false; ///< The first two ramps are over, and the last two repeat.
 
     bool r13Written = false;
-    bool resetPending = false;
 };
 
 inline YmChip ymChip;
@@ -58,8 +57,8 @@ inline YmChip ymChip;
 /// Fills `out`, which spans one frame whatever its length, with samples centred on 0.
 void ymRender(std::span<const YmWriteEvent> events, std::span<i32> out);
 
-/// The chip falls silent at the end of its next render.
-void ymRequestReset();
+/// The chip falls silent at `stamp`, a cycle of this frame, as if a write took effect there.
+void ymRequestReset(Cycles stamp);
 
 struct YmDump {
     YmSoundRegisters registers;
