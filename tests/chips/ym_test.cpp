@@ -41,7 +41,19 @@ int levelAt(std::string_view ramps, int step) {
     }
 }
 
-using YmTest = SoundFixture;
+/// Hears the chip as it is, before the capacitor after it takes its DC away.
+struct YmTest : SoundFixture {
+    static std::vector<i16> listen(int frames = 1, i32 samplesPerFrame = FRAME_SAMPLES) {
+        std::vector<i16> heard;
+        std::vector<i32> frame(static_cast<std::size_t>(samplesPerFrame));
+        for (int count = 0; count < frames; ++count) {
+            ymRender(ymPage.ymEventBuffer, frame);
+            soundStartFrame();
+            heard.insert(heard.end(), frame.begin(), frame.end());
+        }
+        return heard;
+    }
+};
 
 TEST_F(YmTest, ThePageRepeatsAndReadsBackWholeBytes) {
     page.writeWord(0x40, 0x0100);
@@ -67,7 +79,7 @@ TEST_F(YmTest, AToneHasThePitchOfItsPeriodOnEveryChannelAndAtBothFrameRates) {
         const double expected = 2'005'312.0 / 16 / period;
         EXPECT_NEAR(measureFrequency(heard), expected, expected * 0.001) << "period " << period;
         EXPECT_EQ(measureSwing(heard), FULL_SWING);
-        EXPECT_NEAR(std::ranges::max(heard), FULL_SWING / 2, 1);
+        EXPECT_EQ(std::ranges::max(heard), FULL_SWING + 2 * ymVolumeTable[0]) << "and two silent channels";
     }
 }
 

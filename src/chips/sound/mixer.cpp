@@ -3,13 +3,25 @@
 #include "base/settings.h"
 #include "chips/sound/dac.h"
 #include "chips/sound/drive_noise.h"
-#include "chips/sound/ym_chip.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace korvo {
 namespace {
+
+/// The charge follows the output by 1/2,048 of the difference a sample: a time constant of 46 ms.
+constexpr int CHARGE_SHIFT = 11;
+
+/// What passes the capacitor: the output less the level that the capacitor has charged to.
+void removeYmDc(std::span<i32> samples) {
+    i64 charge = mixer.ymCharge;
+    for (i32& sample : samples) {
+        charge += ((i64{sample} << CHARGE_FRACTION_BITS) - charge) >> CHARGE_SHIFT;
+        sample -= static_cast<i32>(charge >> CHARGE_FRACTION_BITS);
+    }
+    mixer.ymCharge = charge;
+}
 
 /// Weights 1, 2, 1 over the input, running on from one frame into the next.
 void lowPassFilter(std::span<i32> samples) {
@@ -52,10 +64,12 @@ void soundEndFrame() {
 
 std::span<const i16> mixSound(i32 count) {
     const std::span<i32> mix = std::span(mixer.mixBuffer).first(count);
-    if (settings.YMSound)
+    if (settings.YMSound) {
         ymRender(ymPage.ymEventBuffer, mix);
-    else
+        removeYmDc(mix);
+    } else {
         std::ranges::fill(mix, 0);
+    }
     if (settings.DiskSound && !settings.FastDisk)
         driveNoiseMix(mix);
     if (settings.bDacSound)

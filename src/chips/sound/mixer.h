@@ -1,11 +1,15 @@
 // Adds the YM2149, the drive's noises and the DMA sound into a frame's output, as the settings ask, and
 // softens the sum with a low-pass filter. No source is scaled; only the final clamp bounds them.
 //
+// The YM2149's output never goes below 0. The ST passes it through a capacitor, a high-pass filter at
+// 3.4 Hz that centres it on 0: a level that stays dies away, with a time constant of 46 ms. Like the
+// low-pass filter it runs on from frame to frame, and neither is part of a snapshot.
+//
 // At the end of a frame: soundEndFrame(), mixSound() for each listener, soundStartFrame().
 
 #pragma once
 
-#include "base/types.h"
+#include "chips/sound/ym_chip.h"
 
 #include <array>
 
@@ -13,11 +17,16 @@ namespace korvo {
 
 inline constexpr i32 MAX_MIX_SAMPLES = 4096;
 
+/// The fraction bits of the capacitor's charge.
+inline constexpr int CHARGE_FRACTION_BITS = 16;
+
 struct Mixer {
     std::array<i32, MAX_MIX_SAMPLES> mixBuffer{};
     std::array<i16, MAX_MIX_SAMPLES> soundOutBuffer{};
     i32 scopeSampleCount = 0;           ///< The length of the last mix.
     std::array<i32, 2> filterHistory{}; ///< The filter's last two inputs, the older first.
+    /// The level of the YM2149's output that the capacitor has charged to. At power-on the chip is silent.
+    i64 ymCharge = i64{YM_SILENT_LEVEL} << CHARGE_FRACTION_BITS;
 };
 
 inline Mixer mixer;

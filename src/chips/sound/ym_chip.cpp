@@ -230,12 +230,6 @@ i64 cyclesPerSample(std::size_t count) {
     return static_cast<i64>(exactCyclesPerSample * 881 / static_cast<double>(count));
 }
 
-void removeDcOffset(std::span<i32> samples) {
-    const i32 middle = (std::ranges::min(samples) + std::ranges::max(samples)) >> 1;
-    for (i32& sample : samples)
-        sample -= middle;
-}
-
 void chunkFields(auto& stream, YmSoundRegisters& registers) {
     snapshotVersion(stream, 1); // of the chunk
     snapshotVersion(stream, 1); // of the generator's block in it
@@ -256,8 +250,6 @@ void ymRender(std::span<const YmWriteEvent> events, std::span<i32> out) {
         replay(event);
     }
     generate(out.subspan(done));
-
-    removeDcOffset(out);
 }
 
 void ymRequestReset(Cycles stamp) {
