@@ -90,9 +90,17 @@ TEST_F(MixerTest, AYm2149VolumeChangedOnceAFrameMakesNoStepWhereTheFramesMeet) {
 TEST_F(MixerTest, TheFilterRunsOnAcrossFramesAndTheSumIsClamped) {
     settings.bLowPass = 1;
     holdDac(127);
-    EXPECT_EQ(listen(1, 3), std::vector<i16>({16256, 32767, 32767}));
+    EXPECT_EQ(listen(1, 3), std::vector<i16>({8128, 24384, 32512}));
     holdDac(-128);
-    EXPECT_EQ(listen(1, 3), std::vector<i16>({32384, -32768, -32768}));
+    EXPECT_EQ(listen(1, 3), std::vector<i16>({16192, -16448, -32768}));
+
+    settings.bLowPass = 0;
+    holdDac(127);
+    ymPage.ymEventBuffer = {{0, YM_VOLUME_A, 15}};
+    EXPECT_THAT(listen(1, 3), Each(32767));
+    holdDac(-128);
+    ymPage.ymEventBuffer = {{0, YM_VOLUME_A, 0}};
+    EXPECT_THAT(listen(1, 3), Each(-32768));
 }
 
 TEST_F(MixerTest, EachSourceHasItsSwitch) {
@@ -105,10 +113,10 @@ TEST_F(MixerTest, EachSourceHasItsSwitch) {
     const auto near = [](i32 level) {
         return testing::AllOf(testing::Ge(level - 60), testing::Le(level + 60));
     };
-    EXPECT_THAT(listen(), Each(testing::AnyOf(near(512 - 5461), near(512 + 5461))));
+    EXPECT_THAT(listen(), Each(testing::AnyOf(near(256 - 5461), near(256 + 5461))));
 
     settings.YMSound = settings.FastDisk = settings.DiskSound = 0;
-    EXPECT_THAT(listen(), Each(512));
+    EXPECT_THAT(listen(), Each(256));
 
     settings.bDacSound = 0;
     settings.DiskSound = 1;
