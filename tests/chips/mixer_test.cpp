@@ -123,6 +123,24 @@ TEST_F(MixerTest, EachSourceHasItsSwitch) {
     EXPECT_EQ(listen(), joined({driveNoisePcm(DriveNoise::Seek).first(FRAME_SAMPLES)}));
 }
 
+TEST_F(MixerTest, TheLastMixIsStretchedOverAnotherCountBetweenItsSamples) {
+    const std::span<const i16> step = driveNoisePcm(DriveNoise::Step).subspan(100, 4);
+    driveNoiseStart(DriveNoise::Step);
+    listen(1, 100);
+    EXPECT_EQ(listen(1, 4), joined({step}));
+    const auto between = [&](std::size_t at) { return step[at] + (step[at + 1] - step[at]) / 2; };
+
+    EXPECT_EQ(joined({stretchSound(2)}), std::vector<i16>({step[0], step[2]}));
+    EXPECT_EQ(joined({stretchSound(4)}), joined({step}));
+    const std::vector<i16> twice = joined({stretchSound(8)});
+    for (std::size_t at = 0; at < 3; ++at) {
+        EXPECT_EQ(twice[2 * at], step[at]);
+        EXPECT_NEAR(twice[2 * at + 1], between(at), 1);
+    }
+    EXPECT_EQ(twice.back(), step[3]) << "the frame's last sample is held";
+    EXPECT_EQ(mixer.scopeSampleCount, 8);
+}
+
 TEST_F(MixerTest, DriveNoisesRunOnIntoTheMotorUntilItStops) {
     const std::span<const i16> spin = driveNoisePcm(DriveNoise::Spin);
     driveNoiseStart(DriveNoise::SpinUp);

@@ -35,11 +35,13 @@ void lowPassFilter(std::span<i32> samples) {
     mixer.filterHistory = {beforeLast, last};
 }
 
-std::span<const i16> mixClampToPcm16(std::span<const i32> mix) {
+i16 clampToPcm16(i32 sample) {
     using Limits = std::numeric_limits<i16>;
-    std::ranges::transform(mix, mixer.soundOutBuffer.begin(), [](i32 sample) {
-        return static_cast<i16>(std::clamp<i32>(sample, Limits::min(), Limits::max()));
-    });
+    return static_cast<i16>(std::clamp<i32>(sample, Limits::min(), Limits::max()));
+}
+
+std::span<const i16> mixClampToPcm16(std::span<const i32> mix) {
+    std::ranges::transform(mix, mixer.soundOutBuffer.begin(), clampToPcm16);
     return std::span(mixer.soundOutBuffer).first(mix.size());
 }
 
@@ -76,8 +78,22 @@ std::span<const i16> mixSound(i32 count) {
         dacMixInto(mix);
     if (settings.bLowPass)
         lowPassFilter(mix);
-    mixer.scopeSampleCount = count;
+    mixer.mixedCount = mixer.scopeSampleCount = count;
     return mixClampToPcm16(mix);
+}
+
+std::span<const i16> stretchSound(i32 count) {
+    const std::span<const i32> mix = std::span(mixer.mixBuffer).first(mixer.mixedCount);
+    const u64 step = (u64{mix.size()} << 16) / static_cast<u64>(count);
+    for (u64 i = 0; i < static_cast<u64>(count); ++i) {
+        const u64 position = i * step;
+        const std::size_t at = position >> 16;
+        const i64 next = mix[std::min(at + 1, mix.size() - 1)];
+        const i64 between = (next - mix[at]) * static_cast<i64>(position & 0xFFFF) >> 16;
+        mixer.soundOutBuffer[i] = clampToPcm16(mix[at] + static_cast<i32>(between));
+    }
+    mixer.scopeSampleCount = count;
+    return std::span(mixer.soundOutBuffer).first(static_cast<std::size_t>(count));
 }
 
 void soundStartFrame() {
