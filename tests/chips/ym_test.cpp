@@ -141,6 +141,9 @@ TEST_F(YmTest, AWriteAfterTheLastSampleStillEndsTheNote) {
 TEST_F(YmTest, AResetSilencesTheChipAtItsCycleAndWritesAfterItAreHeard) {
     playTone(0, 100);
     soundReset(80'000);
+    EXPECT_EQ(saveChunk(ymSaveChunk),
+              Bytes({1, 0, 0, 0, 1, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0x7F, 0, 0, 0, 0, 0, 0}))
+        << "a snapshot in mid-frame";
     const std::vector<i16> heard = listen();
     EXPECT_EQ(measureSwing(std::span(heard).first(440)), FULL_SWING);
     EXPECT_EQ(measureSwing(std::span(heard).last(440)), 0);

@@ -57,8 +57,8 @@ inline YmChip ymChip;
 /// The chip's output while all its volumes are 0.
 inline constexpr i32 YM_SILENT_LEVEL = 3 * ymVolumeTable[0];
 
-/// Fills `out`, which spans one frame whatever its length, with the three channels' levels added. They lie
-/// between YM_SILENT_LEVEL and 32,766: the output's capacitor, in the mixer, takes the DC away.
+/// Fills `out`, which spans one frame whatever its length, with the three channels' levels added: 0 to
+/// 32,766. The capacitor after the chip, in the mixer, takes the DC away.
 void ymRender(std::span<const YmWriteEvent> events, std::span<i32> out);
 
 /// The chip falls silent at `stamp`, a cycle of this frame, as if a write took effect there.
