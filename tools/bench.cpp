@@ -3,6 +3,7 @@
 #include "base/byte_stream.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "capture/wav_file.h"
 #include "chips/st_memory.h"
 #include "disk/disk_image.h"
 #include "host/display.h"
@@ -20,7 +21,7 @@ namespace korvo {
 namespace {
 
 constexpr const char* USAGE = "usage: korvo-bench --rom FILE --frames N [--disk FILE] [--ste] [--ram 0|1|2] "
-                              "[--picture OUT.ppm] [--ram-dump OUT]";
+                              "[--picture OUT.ppm] [--ram-dump OUT] [--sound OUT.wav]";
 
 using Seconds = std::chrono::duration<double>;
 
@@ -31,6 +32,7 @@ struct Options {
     std::optional<std::string> disk;
     std::optional<std::string> picture;
     std::optional<std::string> ramDump;
+    std::optional<std::string> sound;
     i32 frames = 0;
     Settings machine;
 };
@@ -48,7 +50,8 @@ bool setOption(Options& options, std::string_view name, std::string_view value) 
     for (const auto& [option, file] : {std::pair{"--rom", &options.rom},
                                        {"--disk", &options.disk},
                                        {"--picture", &options.picture},
-                                       {"--ram-dump", &options.ramDump}}) {
+                                       {"--ram-dump", &options.ramDump},
+                                       {"--sound", &options.sound}}) {
         if (name == option) {
             *file = value;
             return true;
@@ -107,12 +110,14 @@ Bytes encodePpm(const HostFrame& frame) {
     return ppm.data();
 }
 
-Status writeResults(const Options& options) {
+Status writeResults(const Options& options, const HeadlessAudio& audio) {
     Status written = saveDiskImage(driveA);
     if (written && options.picture)
         written = replaceFile(*options.picture, encodePpm(*d3dLockFrameReadOnly()));
     if (written && options.ramDump)
         written = replaceFile(*options.ramDump, copyFromRam(0, stMemory.ramSizeBytes));
+    if (written && options.sound)
+        written = replaceFile(*options.sound, encodeWav(audio.collected));
     return written;
 }
 
@@ -121,12 +126,14 @@ Status bench(std::span<char*> arguments) {
     if (!options)
         return options.failure();
     HeadlessPlatform host;
+    // What the sound card is given, every frame's mix.
+    host.audio.collecting = options->sound.has_value();
     if (Status started = startMachine(*options); !started)
         return started;
     const Result<Seconds> taken = runFrames(options->frames);
     if (!taken)
         return taken.failure();
-    if (Status written = writeResults(*options); !written)
+    if (Status written = writeResults(*options, host.audio); !written)
         return written;
     std::printf("%d frames in %.3f s: %.1f times real time\n", options->frames, taken->count(),
                 options->frames * FRAME_TIME / *taken);

@@ -36,6 +36,14 @@ Bytes header(u32 dataSize) {
 
 } // namespace
 
+Bytes encodeWav(std::span<const i16> samples) {
+    ByteWriter out;
+    out.bytes(header(static_cast<u32>(samples.size_bytes())));
+    for (const i16 sample : samples)
+        out.le16(static_cast<u16>(sample));
+    return out.data();
+}
+
 Result<WavFile> WavFile::create(const Path& path) {
     WavFile wav;
     wav.path_ = path;

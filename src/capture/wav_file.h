@@ -7,6 +7,9 @@
 
 namespace korvo {
 
+/// A whole WAV file of 16-bit mono samples at the ST's output rate.
+Bytes encodeWav(std::span<const i16> samples);
+
 /// A WAV file of 16-bit mono samples at the ST's output rate, which grows as they come.
 class WavFile {
 public:

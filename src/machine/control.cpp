@@ -67,7 +67,7 @@ void resetMachine(bool clearRam) {
     tosRestoreResetVectors();
     cpuReset();
     resetPeripherals();
-    soundReset();
+    soundReset(cpu.Odometer);
     videoClearLineOffset();
 }
 

@@ -42,14 +42,13 @@ void showPicture() {
     d3dPresent();
 }
 
+/// The frame is mixed once. A recording takes it at the normal count, and the card stretched over its own.
 std::span<const i16> mixForListeners(i32 count, i32 normalCount) {
-    if (soundTap) {
-        const std::span<const i16> samples = mixSound(normalCount);
-        soundTap(samples);
-        if (count == normalCount)
-            return samples;
-    }
-    return mixSound(count);
+    if (!soundTap)
+        return mixSound(count);
+    const std::span<const i16> samples = mixSound(normalCount);
+    soundTap(samples);
+    return count == normalCount ? samples : stretchSound(count);
 }
 
 /// When the display sets the pace, the frame is stretched over whatever the sound card has played meanwhile.

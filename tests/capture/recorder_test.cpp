@@ -3,13 +3,17 @@
 #include "capture/folders.h"
 #include "outside_tools.h"
 #include "support/registers.h"
+#include "support/sound.h"
 #include "support/test_machine.h"
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace korvo {
 namespace {
 
+using namespace std::chrono_literals;
 using namespace std::string_literals;
 using testing::ElementsAre;
 using testing::StartsWith;
@@ -64,6 +68,64 @@ TEST_F(RecorderTest, SoxReadsWhatTheSoundCardWasGiven) {
     EXPECT_GT(std::ranges::max(machine.host.audio.collected), 1000);
     EXPECT_TRUE(outputOf("sox sound/song_001.wav -t s16 -L -c 1 -r 44100 -") == heard.data());
     EXPECT_EQ(ByteReader(fileBytes("sound/song_001.wav")).seek(4).le32(), 36 + heard.data().size());
+}
+
+/// Where a tone of period 100 has faded below the loudness of level 5, counted in windows of one period,
+/// when one frame of sound has been stretched over `stretch` times its samples.
+double fadeEnd(std::span<const i16> samples, double stretch = 1) {
+    constexpr i32 BETWEEN_LEVELS_4_AND_5 = (ymVolumeTable[4] + ymVolumeTable[5]) / 2;
+    const auto window = static_cast<std::size_t>(std::ceil(SAMPLE_RATE * 1600.0 / 2'005'312 * stretch));
+    for (std::size_t start = 0; start + window <= samples.size(); start += window)
+        if (measureSwing(samples.subspan(start, window)) < BETWEEN_LEVELS_4_AND_5)
+            return static_cast<double>(start);
+    return static_cast<double>(samples.size());
+}
+
+std::vector<i16> wavSamples(const Path& path) {
+    const Bytes file = fileBytes(path);
+    ByteReader wav(file);
+    wav.seek(44);
+    std::vector<i16> samples;
+    while (wav.remaining() >= 2)
+        samples.push_back(static_cast<i16>(wav.le16()));
+    return samples;
+}
+
+TEST_F(RecorderTest, PacedByTheDisplayARecordingKeepsTheChipsTime) {
+    // An envelope that falls through its 16 levels in 0.2 s, the first 11 in 6,065 samples.
+    constexpr double FADE = 11 * 16 * 1567 / 2'005'312.0 * SAMPLE_RATE;
+    std::vector<std::vector<i16>> recordings;
+    for (const bool paced : {false, true}) {
+        TestMachine::powerOn();
+        machine.bootFile("idle.rom");
+        settings.ForceVBLSync = paced;
+        display.fullscreen = paced;
+        machine.host.display.promisesBlank = paced;
+        machine.host.display.presentTakes = paced ? 30ms : 0ms;
+        d3dClear();
+        machine.runFrames(2);
+
+        ASSERT_TRUE(recorderStart(RecordingFormat::Wav));
+        machine.host.audio.collecting = true;
+        machine.host.audio.collected.clear();
+        play({{YM_TONE_A, 100},
+              {YM_MIXER, 0x3E},
+              {YM_ENVELOPE_FINE, 0x1F},
+              {YM_ENVELOPE_COARSE, 6},
+              {YM_VOLUME_A, 0x10},
+              {YM_ENVELOPE_SHAPE, 0}});
+        machine.runFrames(14);
+        recordings.push_back(wavSamples(*recorderStop()));
+
+        // The frames are 60 Hz ones, and the display's take 30 ms.
+        const std::vector<i16>& card = machine.host.audio.collected;
+        const double stretch = paced ? 1323.0 / 735 : 1;
+        EXPECT_EQ(card.size(), 735 * stretch * 15);
+        EXPECT_NEAR(fadeEnd(card, stretch), FADE * stretch, 64);
+    }
+    EXPECT_EQ(recordings[0].size(), 735u * 15);
+    EXPECT_NEAR(fadeEnd(recordings[0]), FADE, 36);
+    EXPECT_TRUE(recordings[1] == recordings[0]) << "the same, whatever the sound card took";
 }
 
 TEST_F(RecorderTest, AYmRecordingBeginsWithTheFirstAudibleFrame) {

@@ -84,14 +84,14 @@ TEST_F(DacTest, AWriteAfterTheFramesEndTakesEffectInTheNext) {
     page.writeByte(CONTROL, LOOP, 25'000'000);
     EXPECT_THAT(listen(), Each(0));
     EXPECT_THAT(listen(), Each(0x800));
-    soundReset();
+    soundReset(0);
     EXPECT_THAT(listen(), Each(0));
 }
 
 TEST_F(DacTest, TheMicrowireSetsTheVolumesOfStereoOnly) {
     play({100, lowByte(-1)}, 0, LOOP);
-    EXPECT_THAT(listen(), Each(99 * 256));
-    for (const auto& [command, level] : {std::pair{0x554, 100 * 128 - 256},
+    EXPECT_THAT(listen(), Each(99 * 128)) << "both at their loudest from the start";
+    for (const auto& [command, level] : {std::pair{0x554, 100 * 128 - 128},
                                          {0x51F, 100 * 128 - 128},
                                          {0x4D4, 100 * 128 - 128},
                                          {0x547, 100 * 44 - 128},
@@ -104,6 +104,28 @@ TEST_F(DacTest, TheMicrowireSetsTheVolumesOfStereoOnly) {
 
     play({100, 100}, MONO, LOOP);
     EXPECT_THAT(listen(), Each(100 * 128));
+}
+
+TEST_F(DacTest, TheLmc1992TakesTheBitsUnderTheMask) {
+    play({100, lowByte(-1)}, 0, LOOP);
+    // The left volume at level 20 and the right at 0, and then the command under test.
+    for (const auto& [mask, data, left, right] : {std::tuple{0x07FF, 0x0554, 128, 0},
+                                                  {0x0FFE, 0x0AA8, 128, 0},
+                                                  {0xFFE0, 0xAA80, 128, 0},
+                                                  {0x0FFF, 0x0554, 128, 0},
+                                                  {0xFFFF, 0xF54A, 64, 0},
+                                                  {0x0FFE, 0x0554, 0, 0},
+                                                  {0x00FF, 0x0054, 0, 0},
+                                                  {0xEDB6, 0xA090, 0, 128},
+                                                  {0xEDB6, 0x0514, 0, 0}}) {
+        page.writeWord(MICROWIRE + 2, 0x07FF);
+        page.writeWord(MICROWIRE, 0x0540);
+        page.writeWord(MICROWIRE, 0x0500);
+        page.writeWord(MICROWIRE + 2, lowWord(mask));
+        page.writeWord(MICROWIRE, lowWord(data));
+        EXPECT_THAT(listen(), Each(100 * left - right)) << std::hex << mask << " " << data;
+    }
+    EXPECT_EQ(page.readWord(MICROWIRE + 2), 0xEDB6);
 }
 
 TEST_F(DacTest, ASnapshotPlaysOnWhereItWasTaken) {

@@ -4,6 +4,8 @@
 #include "chips/sound/ym_registers.h"
 #include "sound_fixture.h"
 
+#include <cmath>
+
 namespace korvo {
 namespace {
 
@@ -31,14 +33,74 @@ i32 largestJump(std::span<const i16> samples) {
     return largest;
 }
 
+/// Channel A at its loudest, from the start of the frame, with its tone on when it has a period.
+void playYm(int period = 0) {
+    ymPage.ymEventBuffer = {{0, YM_TONE_A, lowByte(period)},
+                            {0, YM_TONE_A + 1, highByte(lowWord(period))},
+                            {0, YM_MIXER, lowByte(period != 0 ? 0x3E : 0x3F)},
+                            {0, YM_VOLUME_A, 15}};
+}
+
+double rms(std::span<const i16> samples) {
+    double sum = 0;
+    for (const i16 sample : samples)
+        sum += static_cast<double>(sample) * sample;
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
 using MixerTest = SoundFixture;
+
+TEST_F(MixerTest, TheYm2149sCapacitorKeepsASteadyTonesLevel) {
+    constexpr double FULL_SQUARE = ymVolumeTable[15] / 2.0;
+    for (const int period : {28, 284, 1000, 4095}) {
+        soundPowerOn();
+        playYm(period);
+        listen(25);
+        const std::vector<i16> heard = listen(50);
+        EXPECT_NEAR(20 * std::log10(rms(heard) / FULL_SQUARE), 0, 1) << "period " << period;
+        const auto [low, high] = std::ranges::minmax(heard);
+        EXPECT_LE(std::abs(low + high), 4) << "centred, period " << period;
+    }
+}
+
+TEST_F(MixerTest, TheYm2149sCapacitorLetsANoteDieAwayWithoutAStep) {
+    playYm(284);
+    listen(10);
+    ymPage.ymEventBuffer = {{80'000, YM_VOLUME_A, 0}};
+    const std::vector<i16> heard = listen(20);
+    EXPECT_GT(measureSwing(std::span(heard).first(440)), ymVolumeTable[15] - 100);
+    EXPECT_LE(largestJump(std::span(heard).subspan(440)), ymVolumeTable[0] + 3);
+    EXPECT_LE(std::abs(heard.back()), ymVolumeTable[0]);
+}
+
+TEST_F(MixerTest, AYm2149VolumeChangedOnceAFrameMakesNoStepWhereTheFramesMeet) {
+    playYm();
+    std::vector<i16> heard;
+    for (u8 volume = 14; volume > 0; --volume) {
+        ymPage.ymEventBuffer.push_back({80'000, YM_VOLUME_A, volume});
+        const std::vector<i16> frame = listen();
+        if (!heard.empty()) {
+            EXPECT_LE(std::abs(frame.front() - heard.back()), 6) << "volume " << int{volume};
+        }
+        EXPECT_NEAR(frame[440] - frame[439], ymVolumeTable[volume] - ymVolumeTable[volume + 1], 6);
+        heard = frame;
+    }
+}
 
 TEST_F(MixerTest, TheFilterRunsOnAcrossFramesAndTheSumIsClamped) {
     settings.bLowPass = 1;
     holdDac(127);
-    EXPECT_EQ(listen(1, 3), std::vector<i16>({16256, 32767, 32767}));
+    EXPECT_EQ(listen(1, 3), std::vector<i16>({8128, 24384, 32512}));
     holdDac(-128);
-    EXPECT_EQ(listen(1, 3), std::vector<i16>({32384, -32768, -32768}));
+    EXPECT_EQ(listen(1, 3), std::vector<i16>({16192, -16448, -32768}));
+
+    settings.bLowPass = 0;
+    holdDac(127);
+    ymPage.ymEventBuffer = {{0, YM_VOLUME_A, 15}};
+    EXPECT_THAT(listen(1, 3), Each(32767));
+    holdDac(-128);
+    ymPage.ymEventBuffer = {{0, YM_VOLUME_A, 0}};
+    EXPECT_THAT(listen(1, 3), Each(-32768));
 }
 
 TEST_F(MixerTest, EachSourceHasItsSwitch) {
@@ -46,14 +108,37 @@ TEST_F(MixerTest, EachSourceHasItsSwitch) {
     ymPage.ymEventBuffer = {{0, YM_TONE_A, 100}, {0, YM_MIXER, 0xFE}, {0, YM_VOLUME_A, 15}};
     driveNoiseStart(DriveNoise::Seek);
     settings.FastDisk = 1;
-    EXPECT_THAT(listen(), Each(testing::AnyOf(512 - 5461, 512 + 5461)));
+    listen(25);
+    // The tone's half waves sag by less than 60 through the capacitor.
+    const auto near = [](i32 level) {
+        return testing::AllOf(testing::Ge(level - 60), testing::Le(level + 60));
+    };
+    EXPECT_THAT(listen(), Each(testing::AnyOf(near(256 - 5461), near(256 + 5461))));
 
     settings.YMSound = settings.FastDisk = settings.DiskSound = 0;
-    EXPECT_THAT(listen(), Each(512));
+    EXPECT_THAT(listen(), Each(256));
 
     settings.bDacSound = 0;
     settings.DiskSound = 1;
     EXPECT_EQ(listen(), joined({driveNoisePcm(DriveNoise::Seek).first(FRAME_SAMPLES)}));
+}
+
+TEST_F(MixerTest, TheLastMixIsStretchedOverAnotherCountBetweenItsSamples) {
+    const std::span<const i16> step = driveNoisePcm(DriveNoise::Step).subspan(100, 4);
+    driveNoiseStart(DriveNoise::Step);
+    listen(1, 100);
+    EXPECT_EQ(listen(1, 4), joined({step}));
+    const auto between = [&](std::size_t at) { return step[at] + (step[at + 1] - step[at]) / 2; };
+
+    EXPECT_EQ(joined({stretchSound(2)}), std::vector<i16>({step[0], step[2]}));
+    EXPECT_EQ(joined({stretchSound(4)}), joined({step}));
+    const std::vector<i16> twice = joined({stretchSound(8)});
+    for (std::size_t at = 0; at < 3; ++at) {
+        EXPECT_EQ(twice[2 * at], step[at]);
+        EXPECT_NEAR(twice[2 * at + 1], between(at), 1);
+    }
+    EXPECT_EQ(twice.back(), step[3]) << "the frame's last sample is held";
+    EXPECT_EQ(mixer.scopeSampleCount, 8);
 }
 
 TEST_F(MixerTest, DriveNoisesRunOnIntoTheMotorUntilItStops) {

@@ -41,7 +41,19 @@ int levelAt(std::string_view ramps, int step) {
     }
 }
 
-using YmTest = SoundFixture;
+/// Hears the chip as it is, before the capacitor after it takes its DC away.
+struct YmTest : SoundFixture {
+    static std::vector<i16> listen(int frames = 1, i32 samplesPerFrame = FRAME_SAMPLES) {
+        std::vector<i16> heard;
+        std::vector<i32> frame(static_cast<std::size_t>(samplesPerFrame));
+        for (int count = 0; count < frames; ++count) {
+            ymRender(ymPage.ymEventBuffer, frame);
+            soundStartFrame();
+            heard.insert(heard.end(), frame.begin(), frame.end());
+        }
+        return heard;
+    }
+};
 
 TEST_F(YmTest, ThePageRepeatsAndReadsBackWholeBytes) {
     page.writeWord(0x40, 0x0100);
@@ -67,7 +79,7 @@ TEST_F(YmTest, AToneHasThePitchOfItsPeriodOnEveryChannelAndAtBothFrameRates) {
         const double expected = 2'005'312.0 / 16 / period;
         EXPECT_NEAR(measureFrequency(heard), expected, expected * 0.001) << "period " << period;
         EXPECT_EQ(measureSwing(heard), FULL_SWING);
-        EXPECT_NEAR(std::ranges::max(heard), FULL_SWING / 2, 1);
+        EXPECT_EQ(std::ranges::max(heard), FULL_SWING + 2 * ymVolumeTable[0]) << "and two silent channels";
     }
 }
 
@@ -126,12 +138,20 @@ TEST_F(YmTest, AWriteAfterTheLastSampleStillEndsTheNote) {
     }
 }
 
-TEST_F(YmTest, AResetSilencesTheChipAfterTheNextFrame) {
+TEST_F(YmTest, AResetSilencesTheChipAtItsCycleAndWritesAfterItAreHeard) {
     playTone(0, 100);
-    soundReset();
-    EXPECT_EQ(measureSwing(listen()), FULL_SWING);
-    EXPECT_THAT(listen(), testing::Each(0));
+    soundReset(80'000);
+    EXPECT_EQ(saveChunk(ymSaveChunk),
+              Bytes({1, 0, 0, 0, 1, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0x7F, 0, 0, 0, 0, 0, 0}))
+        << "a snapshot in mid-frame";
+    const std::vector<i16> heard = listen();
+    EXPECT_EQ(measureSwing(std::span(heard).first(440)), FULL_SWING);
+    EXPECT_EQ(measureSwing(std::span(heard).last(440)), 0);
     EXPECT_EQ(ymDumpRegisters().registers, (YmSoundRegisters{100, 0, 0, 0, 0, 0, 0, 0x7F}));
+
+    soundReset(0);
+    playTone(0, 100);
+    EXPECT_EQ(measureSwing(listen()), FULL_SWING) << "a reset between frames";
 }
 
 TEST_F(YmTest, ADumpTellsOnceThatTheEnvelopeWasRestarted) {
@@ -148,8 +168,8 @@ TEST_F(YmTest, ALoadedNoteOutlastsTheResetAndTheWritesBeforeIt) {
     EXPECT_EQ(chunk, Bytes({1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0x1C, 1, 0, 0, 0, 0xFD, 0, 15, 0, 0, 0, 0}));
 
     soundPowerOn();
-    soundReset();
     write(YM_VOLUME_B, 0);
+    soundReset(0);
     loadChunk(ymLoadChunk, chunk);
     page.writeByte(0, YM_MIXER);
     EXPECT_EQ(page.readByte(0), 0xFD);

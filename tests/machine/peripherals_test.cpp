@@ -39,6 +39,16 @@ TEST(PeripheralsTest, AProgramsToneAndSampleReachTheSoundCardAtTheirPitch) {
     }
 }
 
+TEST(PeripheralsTest, TheYm2149HearsTheWritesOfTheFirstFrameAfterAReset) {
+    TestMachine st;
+    st.boot("tone_after_reset");
+    st.runFrames(10);
+    st.host.audio.collecting = true;
+    st.runFrames(25);
+    EXPECT_NEAR(measureFrequency(st.host.audio.collected), 441.3, 0.2);
+    EXPECT_GT(measureSwing(st.host.audio.collected), 10'000);
+}
+
 TEST(PeripheralsTest, ABlitIsChargedToTheInstructionThatStartsIt) {
     TestMachine st(TestMachine::ste());
     st.boot("blit_loop");

@@ -9,7 +9,7 @@
         move.l  #done,BUS_ERROR_VECTOR
         moveq   #2,d7
         move.w  #0x2300,sr
-wait:   tst.w   d7                              | until the YM2149 has carried out the machine's reset
+wait:   tst.w   d7                              | for two frames
         bne.s   wait
 
         move.l  #0x00001C00,YM_SELECT           | a long selects a register and writes it

@@ -4,6 +4,7 @@
 #include "chips/timing.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace korvo {
 namespace {
@@ -27,12 +28,13 @@ constexpr u8 MODE_MONO = 0x80;
 /// The bits that an address register has.
 constexpr u32 ADDRESS_BITS = RAM_SPACE - 2;
 
-constexpr u16 MICROWIRE_COMMAND = 0x540;
-constexpr u16 MICROWIRE_LEFT_VOLUME = 0x540;
-constexpr u16 MICROWIRE_RIGHT_VOLUME = 0x500;
-constexpr u16 MICROWIRE_LEVEL = 0x01F;
+/// An LMC1992 command: its address in bits 9-10, what it sets in bits 6-8 and the level below.
+constexpr int MICROWIRE_COMMAND_BITS = 11;
+constexpr u16 LMC1992_ADDRESS = 2;
+constexpr u16 LMC1992_LEFT_VOLUME = 5;
+constexpr u16 LMC1992_RIGHT_VOLUME = 4;
+constexpr u16 LMC1992_VOLUME_LEVEL = 0x01F;
 constexpr i32 TOP_LEVEL = 20;
-constexpr i32 FULL_VOLUME = 128;
 
 bool isPlaying() {
     return dac.dacRegisters[CONTROL] & CONTROL_PLAY;
@@ -67,7 +69,7 @@ i32 fetchSample() {
         if (!(dac.dacRegisters[CONTROL] & CONTROL_LOOP))
             dac.dacRegisters[CONTROL] &= lowByte(~CONTROL_PLAY);
     }
-    return mono ? signedByte(address) * FULL_VOLUME
+    return mono ? signedByte(address) * DAC_FULL_VOLUME
                 : signedByte(address) * dac.leftVolume + signedByte(address + 1) * dac.rightVolume;
 }
 
@@ -137,13 +139,30 @@ void setMode(u8 mode) {
     setPeriod(dacPeriodTable[mode & MODE_RATE]);
 }
 
+/// The bits of `data` under the set bits of `mask`, highest first, as the LMC1992 has shifted them in.
+std::optional<u16> microwireCommand(u16 data, u16 mask) {
+    u16 command = 0;
+    int sent = 0;
+    for (int bit = 15; bit >= 0; --bit) {
+        if (mask >> bit & 1) {
+            command = lowWord(command << 1 | (data >> bit & 1)) & lowWord((1 << MICROWIRE_COMMAND_BITS) - 1);
+            ++sent;
+        }
+    }
+    return sent >= MICROWIRE_COMMAND_BITS ? std::optional(command) : std::nullopt;
+}
+
 void sendMicrowire(u16 data) {
     dac.dacRegisters.setWord(MICROWIRE_DATA, data);
-    const i32 volume = std::min<i32>(data & MICROWIRE_LEVEL, TOP_LEVEL) * FULL_VOLUME / TOP_LEVEL;
-    if ((data & MICROWIRE_COMMAND) == MICROWIRE_LEFT_VOLUME)
-        dac.leftVolume = volume;
-    else if ((data & MICROWIRE_COMMAND) == MICROWIRE_RIGHT_VOLUME)
-        dac.rightVolume = volume;
+    const std::optional<u16> command = microwireCommand(data, dac.dacRegisters.word(MICROWIRE_MASK));
+    if (!command || *command >> 9 != LMC1992_ADDRESS)
+        return;
+    const i32 volume =
+        std::min<i32>(*command & LMC1992_VOLUME_LEVEL, TOP_LEVEL) * DAC_FULL_VOLUME / TOP_LEVEL;
+    switch (*command >> 6 & 7) {
+    case LMC1992_LEFT_VOLUME: dac.leftVolume = volume; break;
+    case LMC1992_RIGHT_VOLUME: dac.rightVolume = volume; break;
+    }
 }
 
 /// `offset` is that of the register's odd byte.
@@ -204,7 +223,7 @@ void makeSafe(DacState& state) {
     for (u32* address : {&state.frameStart, &state.frameEnd, &state.currentAddress})
         *address %= RAM_SPACE;
     for (i32* volume : {&state.leftVolume, &state.rightVolume})
-        *volume = std::clamp(*volume, 0, DAC_POWER_ON_VOLUME);
+        *volume = std::clamp(*volume, 0, DAC_FULL_VOLUME);
     state.period = std::clamp(state.period, dacPeriodTable.back(), dacPeriodTable.front());
     state.periodPosition = std::clamp(state.periodPosition, 0, state.period);
     state.cyclePosition = std::clamp(state.cyclePosition, 0, CYCLES_PER_FRAME);

@@ -134,7 +134,24 @@ void ymResetState() {
         writeRegister(volume, 0);
     ymChip.noiseOutput = YM_HIGH;
     ymChip.noiseLfsr = 1;
-    ymChip.resetPending = false;
+}
+
+void replay(const YmWriteEvent& event) {
+    if (event.reg == YM_RESET)
+        ymResetState();
+    else
+        writeRegister(event.reg, event.value);
+}
+
+/// What the chip's registers will hold once `event` has been replayed.
+void replayInto(YmSoundRegisters& registers, const YmWriteEvent& event) {
+    if (event.reg == YM_RESET) {
+        registers[YM_MIXER] = MIXER_AFTER_RESET;
+        for (const YmRegister volume : {YM_VOLUME_A, YM_VOLUME_B, YM_VOLUME_C})
+            registers[volume] = 0;
+    } else if (event.reg < registers.size()) {
+        registers[event.reg] = event.value & registerMasks[event.reg];
+    }
 }
 
 // The generators. They take turns over a block of samples, so that the compiler can vectorise the channels.
@@ -213,12 +230,6 @@ i64 cyclesPerSample(std::size_t count) {
     return static_cast<i64>(exactCyclesPerSample * 881 / static_cast<double>(count));
 }
 
-void removeDcOffset(std::span<i32> samples) {
-    const i32 middle = (std::ranges::min(samples) + std::ranges::max(samples)) >> 1;
-    for (i32& sample : samples)
-        sample -= middle;
-}
-
 void chunkFields(auto& stream, YmSoundRegisters& registers) {
     snapshotVersion(stream, 1); // of the chunk
     snapshotVersion(stream, 1); // of the generator's block in it
@@ -236,17 +247,18 @@ void ymRender(std::span<const YmWriteEvent> events, std::span<i32> out) {
         const i64 due = std::clamp<i64>(event.stamp * ONE_CYCLE / samplePeriod, done, std::ssize(out));
         generate(out.subspan(done, due - done));
         done = due;
-        writeRegister(event.reg, event.value);
+        replay(event);
     }
     generate(out.subspan(done));
-
-    removeDcOffset(out);
-    if (ymChip.resetPending)
-        ymResetState();
 }
 
-void ymRequestReset() {
-    ymChip.resetPending = true;
+void ymRequestReset(Cycles stamp) {
+    // The machine is reset between frames, when nothing of the frame is waiting to be heard. When the
+    // debugger has stopped it in mid-frame, the reset takes its turn after the writes that came before it.
+    if (ymPage.ymEventBuffer.empty())
+        ymResetState();
+    else
+        ymPage.ymEventBuffer.push_back({stamp, YM_RESET, 0});
 }
 
 YmDump ymDumpRegisters() {
@@ -257,8 +269,7 @@ void ymSaveChunk(ByteWriter& out) {
     YmDump dump = ymDumpRegisters();
     // The debugger stops in mid-frame, with writes that the chip has not seen yet.
     for (const YmWriteEvent& event : ymPage.ymEventBuffer)
-        if (event.reg < dump.registers.size())
-            dump.registers[event.reg] = event.value & registerMasks[event.reg];
+        replayInto(dump.registers, event);
     chunkFields(out, dump.registers);
 }
 
@@ -267,7 +278,6 @@ ChunkApply ymLoadChunk(ByteReader& in) {
     chunkFields(in, loaded);
     return [loaded] {
         // A reset or a write that is still waiting belongs to the machine that the snapshot replaces.
-        ymChip.resetPending = false;
         ymPage.ymEventBuffer.clear();
         for (u8 reg = 0; const u8 value : loaded)
             writeRegister(reg++, value);

@@ -50,16 +50,19 @@ struct YmChip {
     bool envelopeLoop = false; ///< The first two ramps are over, and the last two repeat.
 
     bool r13Written = false;
-    bool resetPending = false;
 };
 
 inline YmChip ymChip;
 
-/// Fills `out`, which spans one frame whatever its length, with samples centred on 0.
+/// The chip's output while all its volumes are 0.
+inline constexpr i32 YM_SILENT_LEVEL = 3 * ymVolumeTable[0];
+
+/// Fills `out`, which spans one frame whatever its length, with the three channels' levels added: 0 to
+/// 32,766. The capacitor after the chip, in the mixer, takes the DC away.
 void ymRender(std::span<const YmWriteEvent> events, std::span<i32> out);
 
-/// The chip falls silent at the end of its next render.
-void ymRequestReset();
+/// The chip falls silent at `stamp`, a cycle of this frame, as if a write took effect there.
+void ymRequestReset(Cycles stamp);
 
 struct YmDump {
     YmSoundRegisters registers;

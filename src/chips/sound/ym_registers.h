@@ -29,6 +29,7 @@ enum YmRegister : u8 {
     YM_ENVELOPE_SHAPE = 13,
     YM_PORT_A = 14,
     YM_REGISTER_COUNT = 16,
+    YM_RESET = 0xFF, ///< Not a register: marks a reset of the machine in the log.
 };
 
 struct YmWriteEvent {
