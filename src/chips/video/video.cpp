@@ -31,6 +31,14 @@ constexpr u8 MODE_BITS = 0x03;
 constexpr u8 SYNC_50_HZ = 0x02;
 constexpr u8 SHIFT_HIGH_RESOLUTION = 0x02;
 
+constexpr u32 COLOURS = 16;
+/// The STFM keeps three bits of each gun. The STE keeps a fourth and, here, the rest of the word.
+constexpr u16 STFM_COLOUR_BITS = 0x0777;
+
+u16 colourBitsKept() {
+    return isSte() ? 0xFFFF : STFM_COLOUR_BITS;
+}
+
 // The log.
 
 /// Later stamps, which a long blit makes, all mean the same: after the picture.
@@ -168,6 +176,7 @@ void videoWriteLineOffset(u8 /*offset*/, u16 data, Cycles stamp) {
 }
 
 void videoWritePalette(u8 offset, u16 data, Cycles stamp) {
+    data &= colourBitsKept();
     video.videoRegisters.setWord(offset, data);
     logEvent(stamp, static_cast<VideoEventCode>(offset - PALETTE), 0, swapBytes(data));
 }
@@ -224,6 +233,16 @@ struct ShifterChunk {
     ShadowPage videoRegisters = video.videoRegisters;
     Shifter shifter = video.shifter;
 };
+
+/// A snapshot taken of an STFM by an older Korvo may hold colours with the STE's fourth bit.
+void keepStfmColourBits() {
+    for (u32 colour = 0; colour < COLOURS; ++colour) {
+        const auto offset = static_cast<u8>(PALETTE + 2 * colour);
+        const u16 word = video.videoRegisters.word(offset) & STFM_COLOUR_BITS;
+        video.videoRegisters.setWord(offset, word);
+        video.shifter.hostPalette[colour] = dotsByColour[word];
+    }
+}
 
 void chunkFields(auto& stream, ShifterChunk& chunk) {
     const u32 version = snapshotVersion(stream, 2);
@@ -328,6 +347,8 @@ ChunkApply shifterLoadChunk(ByteReader& in) {
         video.screenBase = loaded.screenBase & ADDRESS_MASK;
         video.videoRegisters = loaded.videoRegisters;
         video.shifter = loaded.shifter;
+        if (!isSte()) // The machine is the snapshot's by now.
+            keepStfmColourBits();
     };
 }
 
