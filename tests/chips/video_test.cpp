@@ -126,6 +126,20 @@ TEST_F(VideoTest, AnStfmKeepsThreeBitsOfEachGunAndAnSteFour) {
     }
 }
 
+TEST_F(VideoTest, TheHighOrMiddleByteOfTheBaseClearsTheSteLowByte) {
+    for (const i32 machine : {0, 1}) {
+        settings.Machine = machine;
+        for (const u8 upper : {u8{0x01}, u8{0x03}}) {
+            page.writeByte(0x0D, 0x20);
+            page.writeByte(upper, byteOf(SCREEN, upper == 0x01 ? 2 : 1));
+            nextFrame();
+            nextFrame();
+            EXPECT_EQ(page.readByte(0x0D), machine ? 0x00 : 0xFF) << machine << " " << int{upper};
+            EXPECT_EQ(drawn(63, 96, 320), shown(SCREEN, 320)) << machine << " " << int{upper};
+        }
+    }
+}
+
 TEST_F(VideoTest, DrawsBothResolutionsInsideTheBorderAndSwitchesBetweenLines) {
     page.writeByte(SHIFT_MODE, 1, at(150, 200));
     nextFrame();

@@ -150,6 +150,14 @@ template <int Byte> void videoWriteBase(u8 offset, u16 data, Cycles /*stamp*/) {
     video.screenBase = withByte(video.screenBase, Byte, lowByte(data));
 }
 
+/// The STE clears the low byte with either of the others, so that a base set as on the STFM, with only
+/// those two, lies on 256 bytes as it does there. TOS sets it so.
+template <int Byte> void videoWriteBaseUpper(u8 offset, u16 data, Cycles stamp) {
+    videoWriteBase<Byte>(offset, data, stamp);
+    if (isSte())
+        videoWriteBase<0>(BASE_LOW, 0, stamp);
+}
+
 template <int Byte> u16 videoReadCounter(u8 /*offset*/, Cycles stamp) {
     // The middle byte takes its carry a few words early.
     constexpr u32 LEAD = Byte == 1 ? 10 : 0;
@@ -258,8 +266,8 @@ void chunkFields(auto& stream, ShifterChunk& chunk) {
 
 constinit const IoRegisterTable videoRegisterTable = [] {
     IoRegisterTable table;
-    table.mapRegister<videoReadByte, videoWriteBase<2>>(BASE_HIGH);
-    table.mapRegister<videoReadByte, videoWriteBase<1>>(BASE_MID);
+    table.mapRegister<videoReadByte, videoWriteBaseUpper<2>>(BASE_HIGH);
+    table.mapRegister<videoReadByte, videoWriteBaseUpper<1>>(BASE_MID);
     table.mapRegister<onSte<videoReadByte>, onSte<videoWriteBase<0>>>(BASE_LOW);
     table.mapRegister<videoReadCounter<2>, onSte<videoWriteCounter<2>>>(COUNTER_HIGH);
     table.mapRegister<videoReadCounter<1>, onSte<videoWriteCounter<1>>>(COUNTER_MID);

@@ -13,8 +13,9 @@
 // moments are recognised by their cycle (see borders.h); otherwise the sync mode leaves the picture alone.
 // There is no monochrome picture and no horizontal scrolling, and the memory configuration is only stored.
 //
-// A colour has three bits a gun on the STFM, which reads $0FFF back as $0777 and shows 8 levels. The STE
-// keeps a fourth bit, below the other three in weight, and shows 16.
+// A write to the high or middle byte of the screen base clears the STE's low byte. An STFM colour has three
+// bits a gun: $0FFF reads back as $0777 and shows 8 levels. The STE keeps a fourth bit, below the other
+// three in weight, and shows 16.
 
 #pragma once
 
