@@ -25,8 +25,8 @@ struct BlitterState {
 
 inline BlitterState blitter;
 
-/// The counts allow 2^32 words, an hour of ST time. A blit ends after the whole lines that cover all of RAM
-/// and leaves the rest in the line count.
+/// The counts allow nearly 2^32 words, an hour of ST time. A blit ends after the whole lines that cover all
+/// of RAM and leaves the rest in the line count.
 inline constexpr u32 MAX_BLIT_WORDS = 0x20'0000;
 
 extern const IoRegisterTable blitterRegisterTable;

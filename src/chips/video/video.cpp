@@ -150,8 +150,8 @@ template <int Byte> void videoWriteBase(u8 offset, u16 data, Cycles /*stamp*/) {
     video.screenBase = withByte(video.screenBase, Byte, lowByte(data));
 }
 
-/// The STE clears the low byte with either of the others, so that a base set as on the STFM, with only
-/// those two, lies on 256 bytes as it does there. TOS sets it so.
+/// The STE clears the low byte with either of the others, so that a base set with those two alone, as TOS
+/// and programs for the STFM set it, lies on a 256-byte boundary as it does on the STFM.
 template <int Byte> void videoWriteBaseUpper(u8 offset, u16 data, Cycles stamp) {
     videoWriteBase<Byte>(offset, data, stamp);
     if (isSte())
