@@ -28,7 +28,8 @@ constexpr KeyMapping otherKeys[] = {
     {KEY_PAD_MINUS, 0x4A},     {KEY_PAD_PLUS, 0x4E}, {KEY_PAD_DIVIDE, 0x65}, {KEY_PAD_MULTIPLY, 0x66},
     {KEY_PAD_7, 0x67},         {KEY_PAD_8, 0x68},    {KEY_PAD_9, 0x69},      {KEY_PAD_4, 0x6A},
     {KEY_PAD_5, 0x6B},         {KEY_PAD_6, 0x6C},    {KEY_PAD_1, 0x6D},      {KEY_PAD_2, 0x6E},
-    {KEY_PAD_3, 0x6F},         {KEY_PAD_0, 0x70},
+    {KEY_PAD_3, 0x6F},         {KEY_PAD_0, 0x70},    {KEY_PAD_PERIOD, 0x71}, {KEY_PAD_ENTER, 0x72},
+    {KEY_ISO, 0x60}, // The key left of Z, which a German or French ST types < and > with.
 };
 
 /// How far the stick must be pushed, of 1000.

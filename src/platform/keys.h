@@ -27,8 +27,11 @@ enum HostKey : u8 {
     KEY_PAD_2 = 0x50,
     KEY_PAD_3 = 0x51,
     KEY_PAD_0 = 0x52,
+    KEY_PAD_PERIOD = 0x53,
+    KEY_ISO = 0x56, ///< Left of Z, on keyboards that have it.
     KEY_F11 = 0x57,
     KEY_F12 = 0x58,
+    KEY_PAD_ENTER = 0x9C,
     KEY_RIGHT_CONTROL = 0x9D,
     KEY_PAD_DIVIDE = 0xB5,
     KEY_PRINT_SCREEN = 0xB7,

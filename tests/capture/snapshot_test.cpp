@@ -145,8 +145,8 @@ TEST_F(SnapshotTest, WhateverMomentWasSavedComesBackUnchanged) {
         expectRoundTrip();
     }
 
-    for (u32 count = 0xFF'8A36; count < 0xFF'8A3A; ++count)
-        cpuDebugWriteByte(count, 0);
+    for (u32 count = 0xFF'8A36; count < 0xFF'8A3A; ++count) // 65,536 words by 65,535 lines
+        cpuDebugWriteByte(count, count < 0xFF'8A38 ? 0x00 : 0xFF);
     cpuDebugWriteByte(0xFF'8A33, 0x40);
     while (cpu.Odometer < 100 * CYCLES_PER_FRAME)
         debugStep();

@@ -60,14 +60,26 @@ TEST_F(BlitterTest, WalksBothRectanglesAndLeavesTheAddressesBehindThem) {
     EXPECT_EQ(copyFromRam(0x2000, 12), Bytes({0, 4, 0, 3, 0, 0, 0, 2, 0, 1, 0, 0}));
     EXPECT_EQ(page.readWord(0x26), 0x0FFE);
     EXPECT_EQ(destinationAddress(), 0x200Cu);
-    EXPECT_EQ(page.readWord(0x38), 2);
+    EXPECT_EQ(page.readWord(0x36), 2);
+    EXPECT_EQ(page.readWord(0x38), 0);
     EXPECT_EQ(page.readByte(0x3C), 0);
 }
 
+TEST_F(BlitterTest, WithNoLinesLeftTheBusyBitStartsNothing) {
+    blit({0x1000}, {0x2000}, 4, 2, 15);
+    for (const u8 write : {u8{0x80}, u8{0xC0}}) {
+        page.writeByte(0x3C, write);
+        EXPECT_EQ(page.readByte(0x3C), write & ~0x80);
+        EXPECT_EQ(destinationAddress(), 0x2010u);
+        EXPECT_EQ(ramWord(0x2010), 0);
+    }
+}
+
 TEST_F(BlitterTest, TheLargestBlitIsCutShortAndStaysInRam) {
-    blit({0}, {0x30'0000}, 0, 0, 15);
+    blit({0}, {0x30'0000}, 0, 0xFFFF, 15);
 
     EXPECT_EQ(destinationAddress(), 0x30'0000 + 2 * MAX_BLIT_WORDS);
+    EXPECT_EQ(page.readWord(0x38), 0xFFFF - MAX_BLIT_WORDS / 0x1'0000);
     EXPECT_EQ(ramWord(RAM_SPACE - 2), 0xFFFF);
     EXPECT_EQ(ramWord(0), 0);
     EXPECT_EQ(stMemory.romBase[0], 0);

@@ -8,7 +8,11 @@
 #include "support/chunks.h"
 #include "support/registers.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace korvo {
 namespace {
@@ -136,12 +140,63 @@ TEST_F(IkbdTest, TheResetRestoresTheModesAndAnswersBehindWhatIsQueued) {
     EXPECT_EQ(afterMove(1, 2), Bytes({0xF8, 1, 2}));
 }
 
+/// The host's time zone, for as long as it lives.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ"))
+            old_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (old_)
+            setenv("TZ", old_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
 TEST_F(IkbdTest, TheClockIsTheHostsAndSettingItDoesNothing) {
     using namespace std::chrono;
+    const TimeZone utc("UTC0");
     host.clock.calendar = sys_days{2024y / March / 15} + 14h + 7min + 9s;
     EXPECT_EQ(replyTo({0x1B, 0x16, 0x12, 0x16, 0x09, 0x15, 0x12, 0x1C}),
               Bytes({0xFC, 0x24, 0x03, 0x15, 0x14, 0x07, 0x09}));
     EXPECT_EQ(afterMove(1, 2), Bytes({0xF8, 1, 2})) << "December has not turned the mouse off";
+}
+
+TEST_F(IkbdTest, TheClockShowsTheHostsLocalTime) {
+    using namespace std::chrono;
+    const struct {
+        const char* zone;
+        sys_seconds now;
+        Bytes reply;
+    } cases[] = {
+        {"CET-1CEST,M3.5.0,M10.5.0/3",
+         sys_days{2024y / March / 15} + 14h + 7min + 9s,
+         {0xFC, 0x24, 0x03, 0x15, 0x15, 0x07, 0x09}},
+        {"CET-1CEST,M3.5.0,M10.5.0/3",
+         sys_days{2024y / July / 1} + 23h + 30min,
+         {0xFC, 0x24, 0x07, 0x02, 0x01, 0x30, 0x00}},
+        {"EST5EDT,M3.2.0,M11.1.0",
+         sys_days{2000y / January / 1} + 3h,
+         {0xFC, 0x99, 0x12, 0x31, 0x22, 0x00, 0x00}},
+        {"<+0530>-5:30",
+         sys_days{2024y / March / 15} + 20h + 45min,
+         {0xFC, 0x24, 0x03, 0x16, 0x02, 0x15, 0x00}},
+    };
+    for (const auto& [zone, now, reply] : cases) {
+        const TimeZone local(zone);
+        host.clock.calendar = now;
+        EXPECT_EQ(replyTo({0x1C}), reply) << zone;
+    }
 }
 
 TEST_F(IkbdTest, APacketThatDoesNotFitIsDroppedWhole) {

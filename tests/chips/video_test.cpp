@@ -89,7 +89,7 @@ TEST_F(VideoTest, RegistersReadBackByMachine) {
         u16 written, onSte, onStfm;
     } cases[] = {
         {0x00, 0x1234, 0xFF34, 0xFF34}, {0x0A, 0xFE00, 0x02FF, 0x02FF}, {0x0C, 0x1234, 0xFF34, 0xFFFF},
-        {0x0E, 0x1234, 0xFF34, 0xFFFF}, {0x5E, 0xF123, 0xF123, 0xF123}, {0x60, 0xFE00, 0x02FF, 0x02FF},
+        {0x0E, 0x1234, 0xFF34, 0xFFFF}, {0x5E, 0xF123, 0xF123, 0x0123}, {0x60, 0xFE00, 0x02FF, 0x02FF},
         {0x64, 0x1234, 0x0000, 0xFFFF}, {0x20, 0x1234, 0xFFFF, 0xFFFF}, {0x08, 0x1234, 0xFF34, 0xFF00},
     };
     for (const i32 machine : {0, 1}) {
@@ -97,6 +97,45 @@ TEST_F(VideoTest, RegistersReadBackByMachine) {
         for (const auto& [offset, written, onSte, onStfm] : cases) {
             page.writeWord(offset, written);
             EXPECT_EQ(page.readWord(offset), machine ? onSte : onStfm) << int{offset};
+        }
+    }
+}
+
+TEST_F(VideoTest, AnStfmKeepsThreeBitsOfEachGunAndAnSteFour) {
+    const struct {
+        u16 written, stfmReads, stfmShows, steReads, steShows;
+    } cases[] = {
+        {0x0FFF, 0x0777, 0xE71C, 0x0FFF, 0xF79E},
+        {0x0888, 0x0000, 0x0000, 0x0888, 0x1082},
+        {0x0124, 0x0124, 0x2210, 0x0124, 0x2210},
+        {0xF9AB, 0x0123, 0x220C, 0xF9AB, 0x328E},
+    };
+    for (const i32 machine : {0, 1}) {
+        settings.Machine = machine;
+        for (const auto& [written, stfmReads, stfmShows, steReads, steShows] : cases) {
+            page.writeWord(PALETTE, written);
+            page.writeByte(PALETTE + 2, highByte(written));
+            page.writeByte(PALETTE + 3, lowByte(written));
+            nextFrame();
+            const u16 reads = machine ? steReads : stfmReads;
+            EXPECT_EQ(page.readWord(PALETTE), reads) << machine << " " << written;
+            EXPECT_EQ(page.readWord(PALETTE + 2), reads) << machine << " " << written;
+            EXPECT_EQ(drawn(30, 56, 1), plain(reads, 1));
+            EXPECT_EQ(drawn(30, 56, 1).front(), machine ? steShows : stfmShows) << machine << " " << written;
+        }
+    }
+}
+
+TEST_F(VideoTest, TheHighOrMiddleByteOfTheBaseClearsTheSteLowByte) {
+    for (const i32 machine : {0, 1}) {
+        settings.Machine = machine;
+        for (const u8 upper : {u8{0x01}, u8{0x03}}) {
+            page.writeByte(0x0D, 0x20);
+            page.writeByte(upper, byteOf(SCREEN, upper == 0x01 ? 2 : 1));
+            nextFrame();
+            nextFrame();
+            EXPECT_EQ(page.readByte(0x0D), machine ? 0x00 : 0xFF) << machine << " " << int{upper};
+            EXPECT_EQ(drawn(63, 96, 320), shown(SCREEN, 320)) << machine << " " << int{upper};
         }
     }
 }
@@ -298,6 +337,20 @@ TEST_F(ShifterChunkTest, BringsBackThePictureWithItsLineOffsetAndTheWritesStillL
     EXPECT_EQ(save(), chunk);
     nextFrame();
     EXPECT_TRUE(pixels == expected);
+}
+
+TEST_F(ShifterChunkTest, AnStfmTakesOnlyItsThreeBitsOfEachGun) {
+    page.writeWord(PALETTE, 0x0FFF);
+    page.writeWord(PALETTE + 2, 0x0FFF);
+    nextFrame();
+    const Bytes chunk = save();
+    settings.Machine = 0;
+    load(chunk);
+    nextFrame();
+    EXPECT_EQ(page.readWord(PALETTE), 0x0777);
+    EXPECT_EQ(page.readWord(PALETTE + 2), 0x0777);
+    EXPECT_EQ(video.shifter.hostPalette[1], makeLong(0xE71C, 0xE71C));
+    EXPECT_EQ(drawn(30, 56, 8), plain(0x0777, 8));
 }
 
 TEST_F(ShifterChunkTest, VersionOneKeepsTheShiftModeAndWildAddressesAreCut) {

@@ -23,16 +23,30 @@ TEST_F(InputTest, AFailedSetUpIsReported) {
     EXPECT_EQ(host.window.messages.at(0).text, "Could not create DirectX8 Keyboard Device");
 }
 
-TEST_F(InputTest, NinetyKeysHaveAnStCodeAndTheArrowsMayJoinThem) {
+TEST_F(InputTest, NinetyThreeKeysHaveAnStCodeAndTheArrowsMayJoinThem) {
     ASSERT_TRUE(dinputInit());
     const auto& map = hostInput.scancodeMap;
-    EXPECT_EQ(256 - std::ranges::count(map, 0), 90);
+    EXPECT_EQ(256 - std::ranges::count(map, 0), 93);
     EXPECT_EQ(map[KEY_PAD_MULTIPLY], 0x66);
     EXPECT_EQ(map[KEY_UP], 0);
 
     settings.bArrowForJoystick = 0;
     dinputMapArrowKeys();
     EXPECT_EQ(map[KEY_UP], 0x48);
+}
+
+TEST_F(InputTest, TheKeysAroundTheMainBlockHaveTheStsCodes) {
+    ASSERT_TRUE(dinputInit());
+    const struct {
+        HostKey key;
+        u8 stCode;
+    } cases[] = {
+        {KEY_PAD_ENTER, 0x72}, {KEY_PAD_PERIOD, 0x71}, {KEY_ISO, 0x60},
+        {KEY_PAD_0, 0x70},     {KEY_PAD_MINUS, 0x4A},  {KEY_RIGHT_CONTROL, 0x1D},
+        {KEY_DELETE, 0x4B},    {KEY_F11, 0},           {KEY_F12, 0},
+    };
+    for (const auto& [key, stCode] : cases)
+        EXPECT_EQ(hostInput.scancodeMap[key], stCode) << int{key};
 }
 
 TEST_F(InputTest, TapsWithinOnePumpAreSeenInTheirOrder) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace korvo {
 namespace {
 
@@ -53,7 +55,18 @@ TEST(PeripheralsTest, ABlitIsChargedToTheInstructionThatStartsIt) {
     TestMachine st(TestMachine::ste());
     st.boot("blit_loop");
     st.runFrames(10);
-    EXPECT_NEAR(st.result(0), 10 * 160'256.0 / (8 + 100 * 8 + 16 + 24 + 12), 1);
+    EXPECT_NEAR(st.result(0), 10 * 160'256.0 / (8 + 100 * 8 + 16 + 16 + 24 + 12), 1);
+    EXPECT_EQ(st.result(1), 0u);
+}
+
+TEST(PeripheralsTest, TheManualsLoopWaitsForABlitWithoutRepeatingIt) {
+    TestMachine st(TestMachine::ste());
+    st.boot("blit_restart");
+    st.runFrames(2);
+    Bytes expected(32, 0);
+    std::fill_n(expected.begin(), 16, 0xA5);
+    EXPECT_EQ(copyFromRam(0x3000, 32), expected);
+    EXPECT_EQ(st.result(0), 1u);
     EXPECT_EQ(st.result(1), 0u);
 }
 

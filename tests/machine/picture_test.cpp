@@ -8,7 +8,8 @@
 namespace korvo {
 namespace {
 
-/// Several frames in a row, since the interrupts' timing differs from one to the next.
+/// Several frames in a row, since the interrupts' timing differs from one to the next. The colours are those
+/// that the program writes, of which an STFM keeps three bits a gun.
 void expectSteadyPicture(const std::string& program, u16 (*colourAt)(i32 x, i32 y)) {
     TestMachine machine;
     machine.boot(program);
@@ -17,7 +18,7 @@ void expectSteadyPicture(const std::string& program, u16 (*colourAt)(i32 x, i32 
         machine.runFrames();
         for (i32 y = 0; y < FRAME_LINES; ++y)
             for (i32 x = 0; x < FRAME_WIDTH; ++x)
-                ASSERT_EQ(machine.pixel(x, y), stColourToHost(colourAt(x / 2, y))) << x << ", " << y;
+                ASSERT_EQ(machine.pixel(x, y), stColourToHost(colourAt(x / 2, y) & 0x0777)) << x << ", " << y;
     }
 }
 

@@ -60,7 +60,10 @@ vbl:    addq.l  #1,RESULTS
         add.b   d2,d1
         add.b   DAC_COUNTER+4,d1
         add.w   DMA_DATA,d1
-        move.b  #0x80,BLITTER+0x3C
+        tst.w   BLITTER+0x38                    | a blit cut short goes on, else another starts
+        bne.s   1f
+        move.w  #2,BLITTER+0x38
+1:      move.b  #0x80,BLITTER+0x3C
         rte
 
 raster: addq.w  #2,d3

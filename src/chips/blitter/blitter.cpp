@@ -59,12 +59,19 @@ u16 combine(unsigned op, u32 source, u32 destination) {
                    (op & 4 ? ~source & destination : 0) | (op & 8 ? ~source & ~destination : 0));
 }
 
+/// A blit cut short still does whole lines, so that the count tells which are left.
+u32 linesToBlit(u32 lines, u32 xCount) {
+    return std::min(lines, MAX_BLIT_WORDS / xCount);
+}
+
 void runBlit() {
     Channel source = loadChannel(SRC_ADDR, SRC_X_INC, SRC_Y_INC);
     Channel destination = loadChannel(DST_ADDR, DST_X_INC, DST_Y_INC);
     const unsigned op = blitter.blitterRegisters[OP] & 0x0F;
     const u32 xCount = loadCount(X_COUNT);
-    const auto words = static_cast<u32>(std::min<u64>(u64{xCount} * loadCount(Y_COUNT), MAX_BLIT_WORDS));
+    const u16 lines = blitter.blitterRegisters.word(Y_COUNT);
+    const u32 linesDone = linesToBlit(lines, xCount);
+    const u32 words = linesDone * xCount;
 
     for (u32 word = 1; word <= words; ++word) {
         // Outside RAM the blitter reads all ones and writes to nothing.
@@ -79,13 +86,19 @@ void runBlit() {
 
     storeAddress(SRC_ADDR, source.address);
     storeAddress(DST_ADDR, destination.address);
-    blitter.blitterRegisters[CONTROL] &= lowByte(~CONTROL_BUSY);
+    blitter.blitterRegisters.setWord(Y_COUNT, lowWord(lines - linesDone));
     cpuAddWaitStates(START_CYCLES + static_cast<Cycles>(words) * cyclesPerWord[op]);
 }
 
+/// The line count runs down as the blit goes, and the busy bit clears when it reaches 0. So setting the
+/// busy bit again after a blit, as programs do to wait for one, starts nothing.
 void startIfBusy() {
-    if (blitter.blitterRegisters[CONTROL] & CONTROL_BUSY)
+    u8& control = blitter.blitterRegisters[CONTROL];
+    if (!(control & CONTROL_BUSY))
+        return;
+    if (blitter.blitterRegisters.word(Y_COUNT) != 0)
         runBlit();
+    control &= lowByte(~CONTROL_BUSY);
 }
 
 u16 blitterReadByte(u8 offset, Cycles /*stamp*/) {

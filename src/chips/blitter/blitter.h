@@ -8,8 +8,9 @@
 //   $28-$2D  end masks             $38  lines
 //
 // A whole blit happens inside the write that starts it, and that instruction pays for it. The halftone,
-// the end masks and the skew are stored but not applied, and the bus is not shared with the CPU. The counts
-// do not run down, so setting the busy bit again blits another rectangle, from where the last one ended.
+// the end masks and the skew are stored but not applied, and the bus is not shared with the CPU. The line
+// count runs down to 0 as the blit goes, and with a line count of 0 the busy bit starts nothing; the words
+// per line read back as they were written.
 
 #pragma once
 
@@ -24,7 +25,8 @@ struct BlitterState {
 
 inline BlitterState blitter;
 
-/// The counts allow 2^32 words, an hour of ST time. A blit ends after enough to cover all of RAM.
+/// The counts allow nearly 2^32 words, an hour of ST time. A blit ends after the whole lines that cover all
+/// of RAM and leaves the rest in the line count.
 inline constexpr u32 MAX_BLIT_WORDS = 0x20'0000;
 
 extern const IoRegisterTable blitterRegisterTable;

@@ -4,6 +4,7 @@
 #include "host/run_state.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace korvo {
 namespace {
@@ -100,14 +101,19 @@ u8 toBcd(i64 value) {
     return static_cast<u8>(value / 10 % 10 << 4 | value % 10);
 }
 
-void ikbdReportTime() {
+/// The ST's clock shows the time where its user is, as the dates of the files that it writes should.
+std::tm localTime() {
     using namespace std::chrono;
-    const sys_seconds now = floor<seconds>(platform.clock->calendarTime());
-    const sys_days today = floor<days>(now);
-    const year_month_day date{today};
-    const hh_mm_ss time{now - today};
-    send({TIME_OF_DAY, toBcd(int{date.year()}), toBcd(unsigned{date.month()}), toBcd(unsigned{date.day()}),
-          toBcd(time.hours().count()), toBcd(time.minutes().count()), toBcd(time.seconds().count())});
+    const std::time_t now = system_clock::to_time_t(floor<seconds>(platform.clock->calendarTime()));
+    const std::tm* local = std::localtime(&now);
+    return local ? *local : std::tm{};
+}
+
+void ikbdReportTime() {
+    constexpr int FIRST_YEAR = 1900;
+    const std::tm now = localTime();
+    send({TIME_OF_DAY, toBcd(now.tm_year + FIRST_YEAR), toBcd(now.tm_mon + 1), toBcd(now.tm_mday),
+          toBcd(now.tm_hour), toBcd(now.tm_min), toBcd(now.tm_sec)});
 }
 
 void ikbdReset() {

@@ -8,7 +8,7 @@
 //
 // The commands are listed in ikbd.cpp. The mouse's scale, threshold, origin, button action and cursor-key
 // mode are stored but not applied. There is no joystick 0, status inquiries get no reply, and the clock is
-// the host's, in UTC, and cannot be set.
+// the host's, in its local time, and cannot be set.
 
 #pragma once
 

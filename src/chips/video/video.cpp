@@ -31,6 +31,14 @@ constexpr u8 MODE_BITS = 0x03;
 constexpr u8 SYNC_50_HZ = 0x02;
 constexpr u8 SHIFT_HIGH_RESOLUTION = 0x02;
 
+constexpr u32 COLOURS = 16;
+/// The STFM keeps three bits of each gun. The STE keeps a fourth and, here, the rest of the word.
+constexpr u16 STFM_COLOUR_BITS = 0x0777;
+
+u16 colourBitsKept() {
+    return isSte() ? 0xFFFF : STFM_COLOUR_BITS;
+}
+
 // The log.
 
 /// Later stamps, which a long blit makes, all mean the same: after the picture.
@@ -142,6 +150,14 @@ template <int Byte> void videoWriteBase(u8 offset, u16 data, Cycles /*stamp*/) {
     video.screenBase = withByte(video.screenBase, Byte, lowByte(data));
 }
 
+/// The STE clears the low byte with either of the others, so that a base set with those two alone, as TOS
+/// and programs for the STFM set it, lies on a 256-byte boundary as it does on the STFM.
+template <int Byte> void videoWriteBaseUpper(u8 offset, u16 data, Cycles stamp) {
+    videoWriteBase<Byte>(offset, data, stamp);
+    if (isSte())
+        videoWriteBase<0>(BASE_LOW, 0, stamp);
+}
+
 template <int Byte> u16 videoReadCounter(u8 /*offset*/, Cycles stamp) {
     // The middle byte takes its carry a few words early.
     constexpr u32 LEAD = Byte == 1 ? 10 : 0;
@@ -168,6 +184,7 @@ void videoWriteLineOffset(u8 /*offset*/, u16 data, Cycles stamp) {
 }
 
 void videoWritePalette(u8 offset, u16 data, Cycles stamp) {
+    data &= colourBitsKept();
     video.videoRegisters.setWord(offset, data);
     logEvent(stamp, static_cast<VideoEventCode>(offset - PALETTE), 0, swapBytes(data));
 }
@@ -225,6 +242,16 @@ struct ShifterChunk {
     Shifter shifter = video.shifter;
 };
 
+/// A snapshot taken of an STFM by an older Korvo may hold colours with the STE's fourth bit.
+void keepStfmColourBits() {
+    for (u32 colour = 0; colour < COLOURS; ++colour) {
+        const auto offset = static_cast<u8>(PALETTE + 2 * colour);
+        const u16 word = video.videoRegisters.word(offset) & STFM_COLOUR_BITS;
+        video.videoRegisters.setWord(offset, word);
+        video.shifter.hostPalette[colour] = dotsByColour[word];
+    }
+}
+
 void chunkFields(auto& stream, ShifterChunk& chunk) {
     const u32 version = snapshotVersion(stream, 2);
     snapshotFields(stream, chunk.videoCounterBase, chunk.screenBase);
@@ -239,8 +266,8 @@ void chunkFields(auto& stream, ShifterChunk& chunk) {
 
 constinit const IoRegisterTable videoRegisterTable = [] {
     IoRegisterTable table;
-    table.mapRegister<videoReadByte, videoWriteBase<2>>(BASE_HIGH);
-    table.mapRegister<videoReadByte, videoWriteBase<1>>(BASE_MID);
+    table.mapRegister<videoReadByte, videoWriteBaseUpper<2>>(BASE_HIGH);
+    table.mapRegister<videoReadByte, videoWriteBaseUpper<1>>(BASE_MID);
     table.mapRegister<onSte<videoReadByte>, onSte<videoWriteBase<0>>>(BASE_LOW);
     table.mapRegister<videoReadCounter<2>, onSte<videoWriteCounter<2>>>(COUNTER_HIGH);
     table.mapRegister<videoReadCounter<1>, onSte<videoWriteCounter<1>>>(COUNTER_MID);
@@ -328,6 +355,8 @@ ChunkApply shifterLoadChunk(ByteReader& in) {
         video.screenBase = loaded.screenBase & ADDRESS_MASK;
         video.videoRegisters = loaded.videoRegisters;
         video.shifter = loaded.shifter;
+        if (!isSte()) // The machine is the snapshot's by now.
+            keepStfmColourBits();
     };
 }
 

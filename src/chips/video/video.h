@@ -12,6 +12,10 @@
 // Programs open the borders by switching to 60 Hz or to high resolution at just the right moment. Those
 // moments are recognised by their cycle (see borders.h); otherwise the sync mode leaves the picture alone.
 // There is no monochrome picture and no horizontal scrolling, and the memory configuration is only stored.
+//
+// A write to the high or middle byte of the screen base clears the STE's low byte. An STFM colour has three
+// bits a gun: $0FFF reads back as $0777 and shows 8 levels. The STE keeps a fourth bit, below the other
+// three in weight, and shows 16.
 
 #pragma once
 
