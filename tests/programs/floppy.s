@@ -28,7 +28,7 @@
         lea     DISK_BUFFER,a0
         moveq   #0,d7
 read:   bsr     seek
-        bsr     setAddress
+        bsr     setDmaAddress
         move.w  #DMA_COUNT,DMA_MODE
         move.w  #9,DMA_DATA
         move.w  #FDC_SECTOR,DMA_MODE
@@ -45,7 +45,7 @@ read:   bsr     seek
 format: bsr     seek
         bsr     buildTrack
         lea     TRACK_BUFFER,a0
-        bsr     setAddress
+        bsr     setDmaAddress
         move.w  #TO_DISK+FDC_COMMAND,DMA_MODE
         move.w  #0xF0,d0                        | write track
         bsr     command
@@ -55,7 +55,7 @@ format: bsr     seek
 
         lea     DISK_BUFFER,a0
         move.b  #10,0x18(a0)                    | sectors a track
-        bsr     setAddress
+        bsr     setDmaAddress
         moveq   #0,d7
 write:  bsr     seek
         moveq   #1,d6
@@ -97,14 +97,7 @@ command:
         addq.l  #1,RESULTS+8
         rts
 
-setAddress:
-        move.l  a0,d0
-        move.b  d0,DMA_LOW
-        lsr.l   #8,d0
-        move.b  d0,DMA_MID
-        lsr.l   #8,d0
-        move.b  d0,DMA_HIGH
-        rts
+        .include "dma.inc"
 
         .macro  fill count, value
         move.w  #\count-1,d0

@@ -124,7 +124,7 @@ read_directory:
 | controller's status in d0.
 read_sector:
         bsr.s   seek
-        bsr.s   set_address
+        bsr.s   setDmaAddress
         move.w  #DMA_COUNT,DMA_MODE
         move.w  #1,DMA_DATA
         move.w  #FDC_SECTOR,DMA_MODE
@@ -135,7 +135,7 @@ read_sector:
 
 write_sector:
         bsr.s   seek
-        bsr.s   set_address
+        bsr.s   setDmaAddress
         move.w  #TO_DISK+DMA_COUNT,DMA_MODE
         move.w  #1,DMA_DATA
         move.w  #TO_DISK+FDC_SECTOR,DMA_MODE
@@ -162,14 +162,7 @@ command:
         move.w  DMA_DATA,d0
         rts
 
-set_address:
-        move.l  a0,d0
-        move.b  d0,DMA_LOW
-        lsr.l   #8,d0
-        move.b  d0,DMA_MID
-        lsr.l   #8,d0
-        move.b  d0,DMA_HIGH
-        rts
+        .include "dma.inc"
 
 | Puts the new file's entry into the first free place of the directory's sector.
 add_entry:
