@@ -70,6 +70,12 @@ void refuseDisk(const std::string& path, const Status& refusal) {
                 formatText("Unable to insert %s.\n%s", fileNameOf(path).c_str(), refusal.reason().c_str()));
 }
 
+/// Whether two names lead to one file, as a relative and a full path may.
+bool isSameFile(const std::string& one, const std::string& other) {
+    std::error_code ignored;
+    return one == other || std::filesystem::equivalent(one, other, ignored);
+}
+
 void putIntoEmptyDrive(DiskImage&& disk) {
     driveA = std::move(disk);
     settings.DriveA = driveA.path;
@@ -119,9 +125,9 @@ void diskPageInsertSelected() {
     auto next = std::make_shared<DiskImage>();
     if (const Status loaded = insertDisk(*next, path); !loaded)
         return refuseDisk(path, loaded);
-    // Ejecting writes the old disk back, and when that is this very file, only a second load sees its
-    // changes.
-    const bool reload = driveA.loaded && driveA.path == path;
+    // Ejecting writes the old disk back, and when that is this very file, by whatever name, only a second
+    // load sees its changes.
+    const bool reload = driveA.loaded && isSameFile(driveA.path, path);
     ejectThen([next, reload] {
         if (const Status loaded = reload ? insertDisk(*next, next->path) : Status(); !loaded)
             return refuseDisk(next->path, loaded);

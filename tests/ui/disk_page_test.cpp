@@ -210,6 +210,19 @@ TEST_F(DiskPageTest, InsertingTheDiskThatIsInTheDriveKeepsItsChanges) {
     EXPECT_NE(fileBytes("games/a.st"), blankDisk);
 }
 
+TEST_F(DiskPageTest, InsertingTheDrivesFileUnderAnotherNameKeepsItsChanges) {
+    // As the default disk is named at the start: relative to the working folder.
+    ASSERT_TRUE(insertDisk(driveA, "games/a.st"));
+    settings.DriveA = driveA.path;
+    changeDisk();
+    openAt("games/");
+    click("a.st");
+    expectInDrive("a.st");
+    EXPECT_FALSE(driveA.dirty);
+    EXPECT_EQ(sectorOf(driveA, {1, 0, 1}), Bytes(SECTOR_SIZE, 0x5A));
+    EXPECT_NE(fileBytes("games/a.st"), blankDisk);
+}
+
 TEST_F(DiskPageTest, ChangesThatCannotBeWrittenBackAreLostOnlyByChoice) {
     openAt("games/");
     click("a.st");
