@@ -230,7 +230,14 @@ TEST_F(FdcTest, AWriteThatStoresNothingSaysSo) {
     EXPECT_EQ(run(0xF0), 0xC0);
     EXPECT_FALSE(driveA.dirty);
 
+    // A disk that has just gone in still covers the sensor, and the controller refuses to write to it.
     settings.FloppyAProtected = 0;
+    fdcDiskChanged();
+    EXPECT_EQ(run(0xA0), 0xC0);
+    EXPECT_EQ(run(0xF0), 0xC0);
+    EXPECT_FALSE(driveA.dirty);
+    fdc.sensorCoveredUntil = 0;
+
     insert(fdiImage(1, {{3, labelledImage({1, 1, 9})}}));
     write(TRACK, 0);
     EXPECT_EQ(run(0xA0), 0xC0);

@@ -192,6 +192,17 @@ void fdcReadTrack(u8 command, Cycles stamp) {
     osdSetText(OSD_FLOPPY_SLOT, "FDC READ TRACK !");
 }
 
+// The drive.
+
+/// The sensor sees no notch: the disk is protected, or one going in or out still covers it.
+bool sensorCovered(Cycles stamp) {
+    return settings.FloppyAProtected || stamp < fdc.sensorCoveredUntil;
+}
+
+bool writeProtectSensed(Cycles stamp) {
+    return sensorCovered(stamp) || !driveA.loaded;
+}
+
 // Writing.
 
 void failWrite(Cycles stamp, WriteOutcome outcome) {
@@ -201,10 +212,9 @@ void failWrite(Cycles stamp, WriteOutcome outcome) {
 
 void fdcWriteSector(u8 /*command*/, Cycles stamp) {
     begin(MOTOR_ON);
-    const WriteOutcome outcome =
-        settings.FloppyAProtected
-            ? WriteOutcome::Protected
-            : writeSector(driveA, addressedSector(), copyFromRam(fdc.dmaAddress, SECTOR_SIZE));
+    const WriteOutcome outcome = sensorCovered(stamp) ? WriteOutcome::Protected
+                                                      : writeSector(driveA, addressedSector(),
+                                                                    copyFromRam(fdc.dmaAddress, SECTOR_SIZE));
     if (outcome != WriteOutcome::Stored)
         return failWrite(stamp, outcome);
     dmaAdvance(SECTOR_SIZE);
@@ -215,7 +225,7 @@ void fdcWriteTrack(u8 /*command*/, Cycles stamp) {
     begin(MOTOR_ON | SPUN_UP);
     const SectorId head = addressedSector();
     const WriteOutcome outcome =
-        settings.FloppyAProtected
+        sensorCovered(stamp)
             ? WriteOutcome::Protected
             : writeTrack(driveA, head.track, head.side, copyFromRam(fdc.dmaAddress, RAW_TRACK_SIZE));
     if (outcome != WriteOutcome::Stored)
@@ -244,12 +254,6 @@ constexpr std::array<CommandHandler, 16> fdcCommandTable = {
     fdcReadAddress, fdcForceInterrupt, fdcReadTrack,   fdcWriteTrack,
 };
 // clang-format on
-
-// The drive.
-
-bool writeProtectSensed(Cycles stamp) {
-    return settings.FloppyAProtected || !driveA.loaded || stamp < fdc.sensorCoveredUntil;
-}
 
 // What falls due.
 

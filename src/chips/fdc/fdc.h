@@ -13,8 +13,9 @@
 //
 // Bit 6 of the status, write protection, comes from the drive's sensor, whatever the command. It is set
 // while the disk is protected, while there is none, and for half a second after a disk goes in or comes
-// out, which covers the sensor for a moment. A TOS watches the bit at each vertical blank to learn that the
-// disk may have changed, and then reads the new disk's directory before it writes.
+// out, which covers the sensor for a moment; the controller writes nothing while it is covered. A TOS
+// watches the bit at each vertical blank to learn that the disk may have changed, and then reads the new
+// disk's directory before it writes.
 //
 // There is one drive, whichever is selected, and the track register is its head's position. Read address
 // and Read track transfer nothing, and Write sector writes one sector. Of the hard disk there is only
