@@ -52,16 +52,18 @@ std::span<const i16> mixForListeners(i32 count, i32 normalCount) {
 }
 
 /// When the display sets the pace, the frame is stretched over whatever the sound card has played meanwhile.
+/// A card that has played nothing, or more than a frame can fill, gets nothing; the chips still play the
+/// frame, and a recording still gets it.
 void playSound() {
     const i32 normalCount = SAMPLE_RATE / (frameIs50Hz() ? 50 : 60);
     const bool displayPaces = d3dPacesFrames();
     const i32 count = displayPaces ? dsoundPlayProgress() : normalCount;
-    if (count < 1 || count > MAX_MIX_SAMPLES)
-        return;
+    const bool cardTakes = count >= 1 && count <= MAX_MIX_SAMPLES;
     profileStart(profile.profileSound);
-    const std::span<const i16> samples = mixForListeners(count, normalCount);
+    const std::span<const i16> samples = mixForListeners(cardTakes ? count : normalCount, normalCount);
     profileStop(profile.profileSound);
-    dsoundWrite(samples, !displayPaces);
+    if (cardTakes)
+        dsoundWrite(samples, !displayPaces);
 }
 
 } // namespace

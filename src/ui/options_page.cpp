@@ -2,6 +2,7 @@
 
 #include "base/settings.h"
 #include "base/text.h"
+#include "chips/video/video.h"
 #include "host/display.h"
 #include "host/input.h"
 #include "machine/memory_maps.h"
@@ -64,6 +65,7 @@ void optionsChooseMachine(bool ste) {
                     "Korvo STE mode is far to be perfect. Use STFM mode with TOS 1.0 if you encounter "
                     "compatibility problem.");
     settings.Machine = ste;
+    videoKeepMachineColourBits();
 }
 
 void optionsChooseRamSize(i32 size) {

@@ -1,6 +1,7 @@
 #include "capture/recorder.h"
 
 #include "capture/folders.h"
+#include "host/sound_output.h"
 #include "outside_tools.h"
 #include "support/registers.h"
 #include "support/sound.h"
@@ -126,6 +127,25 @@ TEST_F(RecorderTest, PacedByTheDisplayARecordingKeepsTheChipsTime) {
     EXPECT_EQ(recordings[0].size(), 735u * 15);
     EXPECT_NEAR(fadeEnd(recordings[0]), FADE, 36);
     EXPECT_TRUE(recordings[1] == recordings[0]) << "the same, whatever the sound card took";
+}
+
+TEST_F(RecorderTest, AFrameThatTheSoundCardTookNothingOfIsRecordedAndItsWritesAreHeard) {
+    settings.ForceVBLSync = true;
+    display.fullscreen = true;
+    machine.host.display.promisesBlank = true;
+    machine.host.display.presentTakes = 30ms;
+    d3dClear();
+    machine.runFrames(2);
+
+    ASSERT_TRUE(recorderStart(RecordingFormat::Wav));
+    dsoundRestart(); // As coming back from the menu does: the card has played nothing by the next frame's
+                     // end.
+    playTone();
+    machine.runFrames(4);
+    const std::vector<i16> recorded = wavSamples(*recorderStop());
+    ASSERT_EQ(recorded.size(), 735u * 5);
+    EXPECT_GT(measureSwing(std::span(recorded).first(735)), 10'000) << "the frame that the card did not take";
+    EXPECT_GT(measureSwing(std::span(recorded).last(735)), 10'000) << "the frames after it";
 }
 
 TEST_F(RecorderTest, AYmRecordingBeginsWithTheFirstAudibleFrame) {

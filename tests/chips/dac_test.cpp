@@ -141,6 +141,15 @@ TEST_F(DacTest, ASnapshotPlaysOnWhereItWasTaken) {
     EXPECT_EQ(listen(2), undisturbed);
 }
 
+TEST_F(DacTest, AnOlderSnapshotsVolumesComeBackNoLouderThanTheLoudest) {
+    play({100, lowByte(-1)}, 0, LOOP);
+    dac.leftVolume = dac.rightVolume = 256; // where an older Korvo started them
+    const Bytes chunk = saveChunk(dacSaveChunk);
+    soundPowerOn();
+    loadChunk(dacLoadChunk, chunk);
+    EXPECT_THAT(listen(), Each(99 * 128));
+}
+
 TEST_F(DacTest, WildValuesInASnapshotLeaveAChipThatWorks) {
     for (const u8 filler : Bytes{0x00, 0x7F, 0x80, 0xFF}) {
         loadChunk(dacLoadChunk, Bytes(saveChunk(dacSaveChunk).size(), filler));

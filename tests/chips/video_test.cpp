@@ -129,9 +129,14 @@ TEST_F(VideoTest, AnStfmKeepsThreeBitsOfEachGunAndAnSteFour) {
 TEST_F(VideoTest, TheHighOrMiddleByteOfTheBaseClearsTheSteLowByte) {
     for (const i32 machine : {0, 1}) {
         settings.Machine = machine;
-        for (const u8 upper : {u8{0x01}, u8{0x03}}) {
+        // A byte write, and a word write, which reaches the odd byte as movep.w and move.w do.
+        for (const u8 upper : {u8{0x01}, u8{0x03}, u8{0x00}, u8{0x02}}) {
             page.writeByte(0x0D, 0x20);
-            page.writeByte(upper, byteOf(SCREEN, upper == 0x01 ? 2 : 1));
+            const u8 byte = byteOf(SCREEN, upper < 0x02 ? 2 : 1);
+            if (upper & 1)
+                page.writeByte(upper, byte);
+            else
+                page.writeWord(upper, byte);
             nextFrame();
             nextFrame();
             EXPECT_EQ(page.readByte(0x0D), machine ? 0x00 : 0xFF) << machine << " " << int{upper};

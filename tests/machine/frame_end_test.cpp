@@ -48,7 +48,7 @@ TEST_F(FrameEndTest, PacedByTheDisplayTheCardGetsWhatItPlayedAndTheTapAWholeFram
     display.fullscreen = true;
     EXPECT_EQ(samplesOfAFrame(), 0u);
     EXPECT_EQ(samplesOfAFrame(), 1323u);
-    EXPECT_EQ(heard, 2 * 882u);
+    EXPECT_EQ(heard, 3 * 882u) << "also the frame of which the card took nothing";
 }
 
 TEST_F(FrameEndTest, AFrameThatCannotBeDrawnKeepsItsWrites) {

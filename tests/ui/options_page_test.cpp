@@ -1,5 +1,7 @@
 #include "menu_fixture.h"
 
+#include "chips/video/video.h"
+#include "cpu/cpu.h"
 #include "ui/options_page.h"
 #include "ui/rom_table.h"
 
@@ -97,6 +99,21 @@ TEST_F(Options, OtherChoicesActAtOnce) {
         optionsChooseRendering(true);
         EXPECT_EQ(settings.bUseTexture, ready);
     }
+}
+
+TEST_F(Options, AnStfmKeepsThreeBitsOfEachGunOfTheColoursThatAnSteSet) {
+    constexpr u32 COLOUR_1 = 0xFF'8242;
+    optionsChooseMachine(true);
+    answer();
+    for (const u8 byte : {u8{0x0F}, u8{0xFF}})
+        cpuDebugWriteByte(COLOUR_1 + (byte == 0xFF), byte);
+    videoSkipFrame(); // The frame ends before the menu is reached.
+    ASSERT_EQ(cpuDebugReadWord(COLOUR_1), 0x0FFF);
+    ASSERT_EQ(video.shifter.hostPalette[1], dotsByColour[0x0FFF]);
+
+    optionsChooseMachine(false);
+    EXPECT_EQ(cpuDebugReadWord(COLOUR_1), 0x0777);
+    EXPECT_EQ(video.shifter.hostPalette[1], dotsByColour[0x0777]) << "and shows 8 levels";
 }
 
 TEST_F(Options, FrameSkipStaysWithinOneDigit) {

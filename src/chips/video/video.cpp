@@ -242,16 +242,6 @@ struct ShifterChunk {
     Shifter shifter = video.shifter;
 };
 
-/// A snapshot taken of an STFM by an older Korvo may hold colours with the STE's fourth bit.
-void keepStfmColourBits() {
-    for (u32 colour = 0; colour < COLOURS; ++colour) {
-        const auto offset = static_cast<u8>(PALETTE + 2 * colour);
-        const u16 word = video.videoRegisters.word(offset) & STFM_COLOUR_BITS;
-        video.videoRegisters.setWord(offset, word);
-        video.shifter.hostPalette[colour] = dotsByColour[word];
-    }
-}
-
 void chunkFields(auto& stream, ShifterChunk& chunk) {
     const u32 version = snapshotVersion(stream, 2);
     snapshotFields(stream, chunk.videoCounterBase, chunk.screenBase);
@@ -311,6 +301,15 @@ void screenWriteLong(u32 address, u32 data, Cycles stamp) {
     keepRoomInLog();
 }
 
+void videoKeepMachineColourBits() {
+    for (u32 colour = 0; colour < COLOURS; ++colour) {
+        const auto offset = static_cast<u8>(PALETTE + 2 * colour);
+        const u16 word = video.videoRegisters.word(offset) & colourBitsKept();
+        video.videoRegisters.setWord(offset, word);
+        video.shifter.hostPalette[colour] = dotsByColour[word % dotsByColour.size()];
+    }
+}
+
 void videoReset() {
     video.screenBase = video.videoCounterBase = 0;
     video.videoRegisters[SHIFT_MODE] = video.videoRegisters[LINE_OFFSET] = 0;
@@ -355,8 +354,8 @@ ChunkApply shifterLoadChunk(ByteReader& in) {
         video.screenBase = loaded.screenBase & ADDRESS_MASK;
         video.videoRegisters = loaded.videoRegisters;
         video.shifter = loaded.shifter;
-        if (!isSte()) // The machine is the snapshot's by now.
-            keepStfmColourBits();
+        // The machine is the snapshot's by now. One of an STFM from an older Korvo may hold the fourth bit.
+        videoKeepMachineColourBits();
     };
 }
 

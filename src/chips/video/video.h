@@ -82,6 +82,8 @@ void screenWriteByte(u32 address, u16 data, const MemoryRegion& region, Cycles s
 void screenWriteWord(u32 address, u16 data, const MemoryRegion& region, Cycles stamp);
 void screenWriteLong(u32 address, u32 data, Cycles stamp);
 
+/// Drops the bits of the colours that the machine, perhaps just switched to an STFM, does not keep.
+void videoKeepMachineColourBits();
 /// What the reset line does.
 void videoReset();
 /// What a reset of the whole machine does besides.
