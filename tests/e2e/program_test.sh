@@ -17,7 +17,10 @@ grep -q 'Graphics Error' errors || fail "no reason was given: $(cat errors)"
 rm Korvo.ini
 start_korvo
 question=$window
-press n
+press n # a stray letter answers nothing
+sleep 1
+find_window 'Korvo v1.40' && [[ $window == "$question" ]] || fail "a plain n answered the question"
+press alt+n
 eventually test -d MemoryShot
 # The question has the main window's title: wait for a window that is not the question.
 other_window() { find_window 'Korvo v1.40' && [[ $window != "$question" ]]; }

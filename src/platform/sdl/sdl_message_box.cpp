@@ -48,16 +48,22 @@ bool pressed(std::initializer_list<SDL_Scancode> keys) {
     return std::ranges::any_of(keys, [](SDL_Scancode key) { return ImGui::IsKeyPressed(key, false); });
 }
 
+/// As in the menu, a letter answers only with Alt held: a plain one may be a stray key.
+bool letterPressed(SDL_Scancode key) {
+    return ImGui::GetIO().KeyAlt && !ImGui::GetIO().KeyCtrl && pressed({key});
+}
+
 std::optional<bool> drawButtons(bool question) {
     const float count = question ? 2 : 1;
     ImGui::SetCursorPos(
         {WIDTH - count * (buttonSize.x + MARGIN), ImGui::GetWindowHeight() - MARGIN - buttonSize.y});
     std::optional<bool> answer;
     if (ImGui::Button(question ? "Yes" : "OK", buttonSize) ||
-        pressed({SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_Y}))
+        pressed({SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER}) || (question && letterPressed(SDL_SCANCODE_Y)))
         answer = true;
     ImGui::SameLine(0, MARGIN);
-    if ((question && ImGui::Button("No", buttonSize)) || pressed({SDL_SCANCODE_ESCAPE, SDL_SCANCODE_N}))
+    if ((question && ImGui::Button("No", buttonSize)) || pressed({SDL_SCANCODE_ESCAPE}) ||
+        (question && letterPressed(SDL_SCANCODE_N)))
         answer = false;
     return answer;
 }
