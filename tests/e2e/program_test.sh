@@ -19,7 +19,7 @@ start_korvo
 question=$window
 press n # a stray letter answers nothing
 sleep 1
-find_window 'Korvo v1.40' && [[ $window == "$question" ]] || fail "a plain n answered the question"
+if ! find_window 'Korvo v1.40' || [[ $window != "$question" ]]; then fail "a plain n answered the question"; fi
 press alt+n
 eventually test -d MemoryShot
 # The question has the main window's title: wait for a window that is not the question.
