@@ -34,8 +34,9 @@ struct Shifter {
     u32 renderShiftMode = 0;
     i32 renderLineOffset = 0; ///< In words.
 
-    void setColour(const VideoEvent& event) {
-        hostPalette[event.colour()] = dotsByColour[swapBytes(lowWord(event.value)) % dotsByColour.size()];
+    void setColour(const VideoEvent& event) { setColour(event.colour(), swapBytes(lowWord(event.value))); }
+    void setColour(std::size_t colour, u16 word) {
+        hostPalette[colour] = dotsByColour[word % dotsByColour.size()];
     }
 
     void setLineOffset(u8 offset);

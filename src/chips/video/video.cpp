@@ -31,7 +31,6 @@ constexpr u8 MODE_BITS = 0x03;
 constexpr u8 SYNC_50_HZ = 0x02;
 constexpr u8 SHIFT_HIGH_RESOLUTION = 0x02;
 
-constexpr u32 COLOURS = 16;
 /// The STFM keeps three bits of each gun. The STE keeps a fourth and, here, the rest of the word.
 constexpr u16 STFM_COLOUR_BITS = 0x0777;
 
@@ -302,11 +301,11 @@ void screenWriteLong(u32 address, u32 data, Cycles stamp) {
 }
 
 void videoKeepMachineColourBits() {
-    for (u32 colour = 0; colour < COLOURS; ++colour) {
+    for (std::size_t colour = 0; colour < video.shifter.hostPalette.size(); ++colour) {
         const auto offset = static_cast<u8>(PALETTE + 2 * colour);
         const u16 word = video.videoRegisters.word(offset) & colourBitsKept();
         video.videoRegisters.setWord(offset, word);
-        video.shifter.hostPalette[colour] = dotsByColour[word % dotsByColour.size()];
+        video.shifter.setColour(colour, word);
     }
 }
 
