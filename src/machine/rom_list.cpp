@@ -5,6 +5,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvo {
 namespace {
@@ -46,35 +47,45 @@ Status readHeader(RomEntry& entry) {
     return {};
 }
 
-} // namespace
-
-Result<i32> romListAdd(const std::string& path) {
+/// What refuses a path whatever its file holds.
+Status checkListable(const std::string& path) {
     if (path.size() > MAX_ROM_PATH)
         return Failure{formatText("The path of a ROM image can have at most %zu characters.", MAX_ROM_PATH)};
     if (romListFindPath(path))
         return Failure{path + " is already in the list."};
+    return {};
+}
 
+i32 insertEntry(RomEntry entry) {
+    entry.id = romList.nextId++;
+    romList.entries.insert(romList.entries.begin(), std::move(entry));
+    return romList.entries.front().id;
+}
+
+} // namespace
+
+Result<i32> romListAdd(const std::string& path) {
+    if (const Status listable = checkListable(path); !listable)
+        return listable.failure();
     RomEntry entry;
     entry.path = path;
     if (const Status read = readHeader(entry); !read)
         return read.failure();
-    entry.id = romList.nextId++;
-    romList.entries.insert(romList.entries.begin(), entry);
-    return entry.id;
+    return insertEntry(std::move(entry));
 }
 
 void romListRestore(const std::string& path, bool active) {
-    const Result<i32> id = romListAdd(path);
-    if (id && active)
-        romListSetActive(*id);
-    if (id || path.empty() || path.size() > MAX_ROM_PATH || romListFindPath(path))
+    if (path.empty() || !checkListable(path))
         return;
-    const RomEntry unreadable = {.id = romList.nextId++,
-                                 .kind = RomKind::Unreadable,
-                                 .active = active,
-                                 .path = path,
-                                 .problem = id.reason()};
-    romList.entries.insert(romList.entries.begin(), unreadable);
+    RomEntry entry;
+    entry.path = path;
+    if (const Status read = readHeader(entry); !read) {
+        insertEntry({.kind = RomKind::Unreadable, .active = active, .path = path, .problem = read.reason()});
+        return;
+    }
+    const i32 id = insertEntry(std::move(entry));
+    if (active)
+        romListSetActive(id);
 }
 
 Status romListReread(i32 id) {
