@@ -95,8 +95,7 @@ inline bool putDosDisk(const std::string& image, const std::string& file) {
 inline std::string dosFiles(const std::string& image) {
     if (std::system(("mdir -b -i " + image + " :: > listing").c_str()) != 0)
         return "unreadable";
-    const Bytes listing = fileBytes("listing");
-    return {listing.begin(), listing.end()};
+    return fileText("listing");
 }
 
 } // namespace korvo
